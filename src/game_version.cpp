@@ -1,0 +1,1 @@
+namespace game { const char* GameName() { return "Dirtline"; } }

@@ -1,0 +1,159 @@
+#include "platform/engine/Transform.hpp"
+
+#include <algorithm>
+
+#include "platform/engine/GameObject.hpp"
+#include "platform/engine/Scene.hpp"
+
+namespace engine {
+
+Affine2 Affine2::Inverse() const {
+  float det = a * d - b * c;
+  if (std::fabs(det) < 1e-12f) return {};
+  float inv = 1.0f / det;
+  Affine2 r{d * inv, -b * inv, -c * inv, a * inv, 0, 0};
+  r.tx = -(r.a * tx + r.c * ty);
+  r.ty = -(r.b * tx + r.d * ty);
+  return r;
+}
+
+Transform* Transform::parent() const {
+  GameObject* p = owner_.parent_;
+  return p ? &p->transform_ : nullptr;
+}
+
+Transform* Transform::root() {
+  Transform* t = this;
+  while (t->parent()) t = t->parent();
+  return t;
+}
+
+int Transform::childCount() const { return static_cast<int>(owner_.children_.size()); }
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return &owner_.children_[static_cast<std::size_t>(index)]->transform_;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  auto slash = path.find('/');
+  std::string_view head = path.substr(0, slash);
+  for (auto& child : owner_.children_) {
+    if (child->destroyed || child->name != head) continue;
+    if (slash == std::string_view::npos) return &child->transform_;
+    if (Transform* found = child->transform_.Find(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+int Transform::GetSiblingIndex() const {
+  const auto& siblings = owner_.parent_ ? owner_.parent_->children_ : owner_.scene().roots();
+  for (std::size_t i = 0; i < siblings.size(); ++i)
+    if (siblings[i].get() == &owner_) return static_cast<int>(i);
+  return 0;
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (!owner_.parent_) return;  // root order does not matter for drawing
+  auto& siblings = owner_.parent_->children_;
+  auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& c) { return c.get() == &owner_; });
+  if (it == siblings.end()) return;
+  auto self = std::move(*it);
+  siblings.erase(it);
+  index = std::clamp(index, 0, static_cast<int>(siblings.size()));
+  siblings.insert(siblings.begin() + index, std::move(self));
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+bool Transform::IsChildOf(const Transform& other) const {
+  for (const Transform* t = this; t; t = t->parent())
+    if (t == &other) return true;
+  return false;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  if (newParent == parent()) return;
+  if (newParent && newParent->IsChildOf(*this)) return;  // would make a cycle
+  Vector3 world = position();
+  Vector3 worldEuler = eulerAngles();
+  Vector3 worldScale = lossyScale();
+  owner_.ReparentTo(newParent ? &newParent->owner_ : nullptr, newParent ? &newParent->owner_.scene() : nullptr);
+  if (worldPositionStays) {
+    SetPosition(world);
+    SetEulerAngles(worldEuler);
+    Vector3 parentScale = parent() ? parent()->lossyScale() : Vector3::one();
+    auto safeDiv = [](float v, float s) { return std::fabs(s) > 1e-6f ? v / s : v; };
+    localScale = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
+                  safeDiv(worldScale.z, parentScale.z)};
+  }
+}
+
+Affine2 Transform::LocalMatrix() const {
+  float rz = localEulerAngles.z * kDeg2Rad;
+  float sx = localScale.x * std::cos(localEulerAngles.y * kDeg2Rad);
+  float sy = localScale.y * std::cos(localEulerAngles.x * kDeg2Rad);
+  float cs = std::cos(rz), sn = std::sin(rz);
+  return {cs * sx, sn * sx, -sn * sy, cs * sy, localPosition.x, localPosition.y};
+}
+
+Affine2 Transform::LocalToWorld() const {
+  Affine2 m = LocalMatrix();
+  for (const Transform* p = parent(); p; p = p->parent()) m = p->LocalMatrix() * m;
+  return m;
+}
+
+Vector3 Transform::position() const {
+  Vector2 p = parent() ? parent()->LocalToWorld().Apply({localPosition.x, localPosition.y})
+                       : Vector2{localPosition.x, localPosition.y};
+  float z = localPosition.z;
+  for (const Transform* t = parent(); t; t = t->parent()) z += t->localPosition.z;
+  return {p.x, p.y, z};
+}
+
+void Transform::SetPosition(Vector3 world) {
+  if (!parent()) {
+    localPosition = world;
+    return;
+  }
+  Vector2 local = parent()->LocalToWorld().Inverse().Apply({world.x, world.y});
+  float parentZ = parent()->position().z;
+  localPosition = {local.x, local.y, world.z - parentZ};
+}
+
+Vector3 Transform::eulerAngles() const {
+  Vector3 e = localEulerAngles;
+  for (const Transform* t = parent(); t; t = t->parent()) e += t->localEulerAngles;
+  return e;
+}
+
+void Transform::SetEulerAngles(Vector3 world) {
+  Vector3 parentEuler = parent() ? parent()->eulerAngles() : Vector3{};
+  localEulerAngles = world - parentEuler;
+}
+
+Vector3 Transform::lossyScale() const {
+  Vector3 s = localScale;
+  for (const Transform* t = parent(); t; t = t->parent())
+    s = {s.x * t->localScale.x, s.y * t->localScale.y, s.z * t->localScale.z};
+  return s;
+}
+
+Vector2 Transform::right() const { return LocalToWorld().ApplyVector({1, 0}).normalized(); }
+Vector2 Transform::up() const { return LocalToWorld().ApplyVector({0, 1}).normalized(); }
+
+void Transform::Translate(Vector3 delta) { SetPosition(position() + delta); }
+void Transform::Rotate(Vector3 eulerDelta) { localEulerAngles += eulerDelta; }
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+  Vector2 p = LocalToWorld().Apply({local.x, local.y});
+  return {p.x, p.y, position().z + local.z};
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+  Vector2 p = LocalToWorld().Inverse().Apply({world.x, world.y});
+  return {p.x, p.y, world.z - position().z};
+}
+
+}  // namespace engine
