@@ -1,0 +1,70 @@
+#pragma once
+// Application-wide settings and services the game asks the platform for. Main thread only.
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+
+class Application {
+ public:
+  // Returns true when the link was handed over and the opener accepted it.
+  using UrlOpener = std::function<bool(const std::string& url)>;
+  using FullScreenHook = std::function<void(bool fullScreen)>;
+
+  // Only http, https and market links pass; anything else is refused with a warning.
+  static bool OpenURL(std::string_view url);
+  // Why a link would be refused (the scheme, or what is wrong with it); nullopt when it is allowed.
+  static std::optional<std::string> UrlRefusal(std::string_view url);
+  // nullptr restores the system opener.
+  static void SetUrlOpener(UrlOpener opener);
+  // Every link some opener accepted, oldest first.
+  static std::vector<std::string> OpenedUrls();
+  static void ClearOpenedUrls();
+  // The desktop opener: starts `xdg-open <url>` directly (no shell) and reaps it in the background.
+  static bool SystemUrlOpener(const std::string& url);
+  // Opener processes started and not yet reaped.
+  static std::size_t RunningOpenerProcesses();
+
+  static void Quit();
+  static bool QuitRequested();
+  static void ResetQuit();
+
+  // Frames per second the driver aims at; -1 (or any value <= 0) means the platform default.
+  static void SetTargetFrameRate(int frameRate);
+  static int targetFrameRate();
+  // 0 = no vsync, n = present every n-th vertical blank; clamped to 0..4.
+  static void SetVSyncCount(int count);
+  static int vSyncCount();
+
+  // Physical memory in MB.
+  static int SystemMemorySize();
+
+  // A cheap local guess (an interface that is up), never a network round trip.
+  static NetworkReachability internetReachability();
+  static void SetReachabilityOverride(std::optional<NetworkReachability> reachability);
+
+  // Size of the drawable area in pixels; the window driver keeps it current (never below 1).
+  static int ScreenWidth();
+  static int ScreenHeight();
+  static void SetScreenSize(int width, int height);
+  // The request is recorded and passed to the hook the windowed driver installs.
+  static bool FullScreen();
+  static void SetFullScreen(bool fullScreen);
+  static void SetFullScreenHook(FullScreenHook hook);
+  // The driver reports the window's real state without raising the hook again.
+  static void SetFullScreenState(bool fullScreen);
+
+  // Per-user data folder: $XDG_DATA_HOME/dirtline or ~/.local/share/dirtline unless overridden;
+  // an empty override restores the default.
+  static std::string persistentDataPath();
+  static void SetPersistentDataPath(std::string path);
+  static std::string DefaultPersistentDataPath();
+};
+
+}  // namespace engine
