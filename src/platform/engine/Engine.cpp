@@ -98,6 +98,7 @@ void Engine::Frame() {
     ++steps;
   }
   Time::deltaTime = frameDelta;
+  for (EngineModule* m : std::vector(modules_)) m->PreUpdate();
 
   RunPendingStarts();
   ForEachLive([](Component& c) { c.Update(); }, "Update");

@@ -1,6 +1,7 @@
 #pragma once
 // The engine: owns the scenes, runs the frame loop and the lifecycle of every component, schedules routines,
 // delayed calls and destruction. One instance at a time; the static facades (Time, SceneManager, ...) reach it.
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -40,6 +41,10 @@ class Engine {
   void Frame();
   double scaledTime() const { return scaledTime_; }
   double realtime() const { return realtime_; }
+  // How far (0..1) scaled time has moved past the last fixed step towards the next; drawing interpolates.
+  float fixedAlpha() const {
+    return Time::fixedDeltaTime > 0 ? static_cast<float>(std::min(1.0, accumulator_ / Time::fixedDeltaTime)) : 0.0f;
+  }
 
   // Scenes.
   Scene& activeScene() { return *activeScene_; }

@@ -1,7 +1,8 @@
 #pragma once
 // A subsystem plugged into the frame loop (input, physics, tweens, rendering, audio...). The engine calls
 // these in the frame order: BeginFrame (events, input state) -> [FixedUpdate of components, FixedStep,
-// AfterFixedStep]* -> Update -> routines and delayed calls -> LateUpdate -> LateFrame -> Render -> EndFrame.
+// AfterFixedStep]* -> PreUpdate -> Update -> routines and delayed calls -> LateUpdate -> LateFrame -> Render
+// -> EndFrame.
 namespace engine {
 
 class Scene;
@@ -12,6 +13,7 @@ class EngineModule {
   virtual void BeginFrame() {}
   virtual void FixedStep(float /*dt*/) {}
   virtual void AfterFixedStep() {}
+  virtual void PreUpdate() {}
   virtual void LateFrame(float /*dt*/, float /*unscaledDt*/) {}
   virtual void Render() {}
   virtual void EndFrame() {}
