@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/engine/Log.hpp"
+#include "platform/engine/MainThreadQueue.hpp"
 
 namespace engine {
 namespace {
@@ -76,6 +77,7 @@ void Engine::Frame() {
   Time::realtimeSinceStartup = static_cast<float>(realtime_);
   Time::frameCount++;
 
+  MainThreadQueue::Main().Drain();
   for (EngineModule* m : std::vector(modules_)) m->BeginFrame();
   RunPendingStarts();
 
