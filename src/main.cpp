@@ -1,1 +1,27 @@
-int main() { return 0; }
+// dirtline: the game's entry point. Parses the command line and hands over to the windowed or headless driver.
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "platform/engine/Driver.hpp"
+#include "scenes/SceneRegistry.hpp"
+
+int main(int argc, char** argv) {
+  CLI::App app{"Dirtline - a side-view dirt-bike racing game", "dirtline"};
+  engine::DriverOptions options;
+  std::uint64_t seed = 0;
+  app.set_version_flag("--version", std::string("dirtline ") + DIRTLINE_VERSION);
+  app.add_flag("--headless", options.headless, "No window and no sound device; fixed 1/60 s frames, no sleeping");
+  app.add_option("--data-dir", options.dataDir, "Folder of the preference store and the log (default: per-user data folder)");
+  app.add_option("--scene", options.scene, "Scene to open instead of the start-up scene");
+  auto* seedOption = app.add_option("--seed", seed, "Seed of the game's random numbers");
+  app.add_option("--seconds", options.seconds, "Quit after this many simulated seconds")->check(CLI::NonNegativeNumber);
+  app.add_option("--script", options.script, "Automation script to run")->check(CLI::ExistingFile);
+  app.add_option("--report", options.report, "Write a JSON report here on exit");
+  app.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame here on exit");
+  CLI11_PARSE(app, argc, argv);
+  if (*seedOption) options.seed = seed;
+
+  engine::Driver driver(options);
+  return driver.Run(game::RegisterGameScenes);
+}

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Log.hpp"
 #include "platform/engine/MainThreadQueue.hpp"
+#include "platform/engine/Prefs.hpp"
 
 namespace engine {
 namespace {
@@ -26,13 +27,18 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
-  UnloadScene(*activeScene_);
-  UnloadScene(*persistent_);
-  routines_.clear();
-  invokes_.clear();
+  Shutdown();
   activeScene_.reset();
   persistent_.reset();
   instance = nullptr;
+}
+
+void Engine::Shutdown() {
+  if (activeScene_->isLoaded()) UnloadScene(*activeScene_);
+  if (persistent_->isLoaded()) UnloadScene(*persistent_);
+  routines_.clear();
+  invokes_.clear();
+  pendingLoads_.clear();
 }
 
 Engine& Engine::Get() {
@@ -137,6 +143,7 @@ void Engine::EndOfFrame() {
   ProcessDestroys();
   ProcessLoads();
   Compact();
+  Prefs::Commit();  // a crash loses at most this frame's changes
   for (EngineModule* m : std::vector(modules_)) m->EndFrame();
 }
 

@@ -30,6 +30,9 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
+  // Unloads every scene (running OnDisable/OnDestroy) while modules still exist; the destructor does it too.
+  void Shutdown();
+
   static Engine& Get();
   static Engine* TryGet();
 

@@ -1,0 +1,175 @@
+#include "platform/engine/Driver.hpp"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <thread>
+
+#include "platform/engine/Application.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/engine/Log.hpp"
+#include "platform/engine/Prefs.hpp"
+#include "platform/engine/Random.hpp"
+#include "platform/engine/ScriptRunner.hpp"
+
+namespace engine {
+namespace {
+
+std::map<std::string, std::function<nlohmann::json()>>& Sections() {
+  static std::map<std::string, std::function<nlohmann::json()>> sections;
+  return sections;
+}
+
+constexpr double kHeadlessFrame = 1.0 / 60.0;
+
+}  // namespace
+
+void Driver::SetReportSection(const std::string& name, std::function<nlohmann::json()> section) {
+  Sections()[name] = std::move(section);
+}
+
+void Driver::ClearReportSections() { Sections().clear(); }
+
+nlohmann::json Driver::Report(Engine& engine, long frames, double simulated, double wall) const {
+  nlohmann::json report;
+  report["scene"] = engine.activeScene().name();
+  report["frames"] = frames;
+  report["simulatedSeconds"] = simulated;
+  report["wallSeconds"] = wall;
+  nlohmann::json prefs = nlohmann::json::object();
+  for (auto& e : Prefs::Entries()) {
+    nlohmann::json v;
+    v["type"] = PrefsTypeName(e.type);
+    switch (e.type) {
+      case PrefsType::Int: v["value"] = e.intValue; break;
+      case PrefsType::Float: v["value"] = e.floatValue; break;
+      case PrefsType::String: v["value"] = e.stringValue; break;
+    }
+    prefs[e.key] = v;
+  }
+  report["prefs"] = prefs;
+  auto counts = Log::Counts();
+  report["log"] = {{"info", counts[0]}, {"warning", counts[1]}, {"error", counts[2]}, {"exception", counts[3]}};
+  for (auto& [name, section] : Sections()) {
+    try {
+      report[name] = section();
+    } catch (const std::exception& e) {
+      Log::Exception(e, "report section " + name);
+    }
+  }
+  return report;
+}
+
+int Driver::Run(const std::function<void(Engine&)>& registerScenes) {
+  auto wallStart = std::chrono::steady_clock::now();
+
+  if (!options_.dataDir.empty()) Application::SetPersistentDataPath(options_.dataDir);
+  std::filesystem::path dataDir = Application::persistentDataPath();
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+
+  // Every line also goes to a log file in the data folder, whatever the handler does.
+  std::ofstream logFile(dataDir / "dirtline.log", std::ios::trunc);
+  Log::ListenerId fileTap = Log::AddTap([&logFile](LogType type, std::string_view line) {
+    if (logFile) logFile << "[" << LogTypeName(type) << "] " << line << "\n";
+  });
+
+  PrefsStore store(dataDir / "prefs.sqlite");
+  Prefs::Bind(&store);
+
+  if (options_.seed)
+    Random::Seed(*options_.seed);
+  else if (options_.headless)
+    Random::Seed(1);  // headless runs repeat exactly unless told otherwise
+
+  ManualClock* manual = nullptr;
+  EngineConfig config;
+  if (options_.headless) {
+    auto clock = std::make_unique<ManualClock>();
+    manual = clock.get();
+    config.clock = std::move(clock);
+  }
+
+  int exitCode = 0;
+  {
+    Engine engine(std::move(config));
+    if (hooks_.createModules) hooks_.createModules(engine, options_);
+    registerScenes(engine);
+
+    std::string first = options_.scene.empty() && !engine.buildList().empty() ? engine.buildList().front() : options_.scene;
+    if (!engine.IsRegistered(first)) {
+      Log::Error("Scene '{}' couldn't be loaded because it has not been added to the build settings.", first);
+      exitCode = 2;
+    } else {
+      engine.LoadSceneNow(first);
+    }
+
+    std::unique_ptr<ScriptRunner> script;
+    if (exitCode == 0 && !options_.script.empty()) {
+      std::string error;
+      script = ScriptRunner::FromFile(options_.script, error);
+      if (!script) {
+        std::cerr << error << "\n";
+        exitCode = 1;
+      } else {
+        script->SetHooks({hooks_.touch, hooks_.key, hooks_.screenshot});
+      }
+    }
+
+    long frames = 0;
+    double simulated = 0;
+    while (exitCode == 0 && !Application::QuitRequested()) {
+      if (script) {
+        auto status = script->BeforeFrame(simulated);
+        if (status == ScriptRunner::Status::Failed) {
+          std::cerr << script->failure() << "\n";
+          exitCode = 1;
+          break;
+        }
+        if (status == ScriptRunner::Status::Finished) break;
+      }
+      if (options_.seconds > 0 && simulated + 1e-9 >= options_.seconds) break;
+      double frameStart = engine.clock().Now();
+      if (manual) manual->Advance(kHeadlessFrame);
+      engine.Frame();
+      ++frames;
+      simulated = manual ? frames * kHeadlessFrame : engine.realtime();
+      if (!manual) {
+        if (hooks_.pace) {
+          hooks_.pace(frameStart);
+        } else {
+          int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
+          double next = frameStart + 1.0 / fps;
+          double now = engine.clock().Now();
+          if (next > now) std::this_thread::sleep_for(std::chrono::duration<double>(next - now));
+        }
+      }
+    }
+
+    if (!options_.screenshot.empty()) {
+      if (!hooks_.screenshot || !hooks_.screenshot(options_.screenshot)) {
+        Log::Error("Screenshot {} could not be written", options_.screenshot);
+        if (exitCode == 0) exitCode = 1;
+      }
+    }
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    if (!options_.report.empty()) {
+      std::ofstream out(options_.report, std::ios::trunc);
+      if (out) {
+        out << Report(engine, frames, simulated, wall).dump(2) << "\n";
+      } else {
+        Log::Error("Report {} could not be written", options_.report);
+      }
+    }
+    engine.Shutdown();
+    store.Commit();
+    if (hooks_.destroyModules) hooks_.destroyModules();
+  }
+  Prefs::Bind(nullptr);
+  Log::RemoveTap(fileTap);
+  return exitCode;
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+// Runs the game: the windowed driver paces frames to the target frame rate on the real clock; the headless
+// driver advances exactly 1/60 s a frame and never sleeps, so runs are fast and repeatable. Both run the
+// optional automation script, write the report and the screenshot, and return the process exit status.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Engine;
+
+struct DriverOptions {
+  bool headless = false;
+  std::string dataDir;     // empty: the platform's per-user data folder
+  std::string scene;       // empty: the first scene of the build list
+  std::optional<std::uint64_t> seed;
+  double seconds = 0;      // quit after this many simulated seconds; 0: no limit
+  std::string script;
+  std::string report;
+  std::string screenshot;  // written when the run ends
+};
+
+// Optional parts that other modules plug in (window, renderer, input...); the driver runs without them.
+struct DriverHooks {
+  std::function<void(Engine&, const DriverOptions&)> createModules;
+  std::function<void()> destroyModules;
+  std::function<bool(const std::string& file)> screenshot;
+  std::function<bool(const std::string& name, bool down)> touch;
+  std::function<bool(const std::string& key, bool down)> key;
+  std::function<void(double frameStart)> pace;  // windowed frame pacing; default sleeps to the target rate
+};
+
+class Driver {
+ public:
+  explicit Driver(DriverOptions options) : options_(std::move(options)) {}
+  void SetHooks(DriverHooks hooks) { hooks_ = std::move(hooks); }
+  // Adds a section to the report, e.g. "race"; evaluated when the report is written.
+  static void SetReportSection(const std::string& name, std::function<nlohmann::json()> section);
+  static void ClearReportSections();
+
+  // registerScenes registers builders and the build list on the fresh engine.
+  int Run(const std::function<void(Engine&)>& registerScenes);
+
+ private:
+  nlohmann::json Report(Engine& engine, long frames, double simulated, double wall) const;
+
+  DriverOptions options_;
+  DriverHooks hooks_;
+};
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+#pragma once
+namespace engine {
+class Engine;
+}
+
+namespace game {
+
+// Registers every scene builder of the game and the build list.
+void RegisterGameScenes(engine::Engine& engine);
+
+}  // namespace game
