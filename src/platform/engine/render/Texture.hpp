@@ -1,0 +1,68 @@
+#pragma once
+// A picture made in code, kept as CPU pixels so every backend (window or headless) uploads it lazily on first
+// use and again after the pixels change. Textures are shared: hold a TextureHandle. Main thread only.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Math.hpp"
+
+namespace engine {
+
+class Texture;
+using TextureHandle = std::shared_ptr<const Texture>;
+
+enum class FilterMode { Point, Bilinear };
+
+class Texture {
+ public:
+  // `rgba` holds width*height pixels packed 0xRRGGBBAA (straight alpha), row by row from the top.
+  // A size that does not match the pixel count gives an empty (null) handle.
+  static TextureHandle Create(int width, int height, std::vector<std::uint32_t> rgba,
+                              FilterMode filter = FilterMode::Bilinear, std::string name = {});
+
+  // Use Create; public only for make_shared.
+  struct Key {
+   private:
+    friend class Texture;
+    Key() = default;
+  };
+  Texture(Key, int width, int height, std::vector<std::uint32_t> rgba, FilterMode filter, std::string name);
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::vector<std::uint32_t>& pixels() const { return pixels_; }
+  std::uint32_t GetPixel(int x, int y) const;
+  FilterMode filter() const { return filter_; }
+  const std::string& name() const { return name_; }
+
+  // Replaces the pixels (same size); backends upload again. Through a const handle on purpose: a texture
+  // is shared and its users see the change, like a texture asset.
+  void SetPixels(std::vector<std::uint32_t> rgba) const;
+
+  // Backend bookkeeping: a unique id and a counter that moves on with every pixel change.
+  std::uint64_t id() const { return id_; }
+  std::uint64_t version() const { return version_; }
+  // Ids of textures destroyed since the last call; a backend drains it to free what it uploaded.
+  static std::vector<std::uint64_t> TakeDestroyedIds();
+  static std::size_t LiveCount();
+
+ private:
+  int width_;
+  int height_;
+  mutable std::vector<std::uint32_t> pixels_;
+  FilterMode filter_;
+  std::string name_;
+  std::uint64_t id_;
+  mutable std::uint64_t version_ = 1;
+};
+
+// Packs a colour (components clamped to 0..1) as 0xRRGGBBAA.
+std::uint32_t PackRGBA(Color c);
+Color UnpackRGBA(std::uint32_t rgba);
+
+}  // namespace engine

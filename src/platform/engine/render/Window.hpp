@@ -1,0 +1,63 @@
+#pragma once
+// The game window (platform code only; game code never sees SDL). Polls events at the start of every frame
+// and hands each one to the registered listeners (input registers one), keeps Application's screen size and
+// full-screen state current, and turns a close request into Application::Quit.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/EngineModule.hpp"
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace engine {
+
+struct WindowSettings {
+  std::string title = "Dirtline";
+  int width = 1280;
+  int height = 720;
+  bool fullScreen = false;
+  bool resizable = true;
+};
+
+class Window final : public EngineModule {
+ public:
+  using EventListener = std::function<void(const SDL_Event&)>;
+  using ListenerId = std::size_t;
+
+  // Throws std::runtime_error when the video system or the window cannot be created.
+  explicit Window(WindowSettings settings = {});
+  ~Window() override;
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  static Window* TryGet();
+
+  ListenerId AddEventListener(EventListener listener);
+  void RemoveEventListener(ListenerId id);
+
+  void BeginFrame() override;
+  // Polls now (BeginFrame does this); returns the number of events handled.
+  int PollEvents();
+
+  SDL_Window* handle() const { return window_; }
+  // Size of the drawable area in pixels (differs from the window size on high-density screens).
+  int drawableWidth() const;
+  int drawableHeight() const;
+  bool hasFocus() const { return focused_; }
+  void SetFullScreen(bool fullScreen);
+  bool fullScreen() const;
+  void SetTitle(const std::string& title);
+
+ private:
+  void UpdateScreenSize();
+  SDL_Window* window_ = nullptr;
+  bool focused_ = true;
+  std::vector<std::pair<ListenerId, EventListener>> listeners_;
+  ListenerId nextListener_ = 1;
+};
+
+}  // namespace engine
