@@ -1,0 +1,216 @@
+#include "platform/engine/ui/Canvas.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Application.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/engine/GameObject.hpp"
+#include "platform/engine/render/RenderContext.hpp"
+#include "platform/engine/ui/CanvasGroup.hpp"
+#include "platform/engine/ui/Graphic.hpp"
+#include "platform/engine/ui/RectMask2D.hpp"
+#include "platform/engine/ui/RectTransform.hpp"
+#include "platform/engine/ui/Selectable.hpp"
+
+namespace engine {
+namespace {
+
+std::vector<Canvas*>& Registry() {
+  static std::vector<Canvas*> all;
+  return all;
+}
+
+Vector2 ScreenSize() {
+  return {static_cast<float>(Application::ScreenWidth()), static_cast<float>(Application::ScreenHeight())};
+}
+
+Affine2 LocalOf(const GameObject& object) {
+  if (auto* rt = object.GetComponent<RectTransform>()) return rt->LayoutLocalMatrix();
+  return object.transform().LocalMatrix();
+}
+
+Rect RectOf(const GameObject& object) {
+  if (auto* rt = object.GetComponent<RectTransform>()) return rt->rect();
+  return {};
+}
+
+bool Invertible(const Affine2& m) { return std::fabs(m.a * m.d - m.b * m.c) > 1e-10f; }
+
+void LayoutTree(GameObject& object) {
+  if (auto* rt = object.GetComponent<RectTransform>()) rt->ApplyLayout();
+  for (auto& child : object.children())
+    if (!child->destroyed) LayoutTree(*child);
+}
+
+void DrawTree(RenderContext& ctx, GameObject& object, bool isRoot) {
+  if (!object.activeInHierarchy() || object.destroyed) return;
+  float groupAlpha = 1.0f;
+  if (auto* group = object.GetComponent<CanvasGroup>(); group && group->enabled()) groupAlpha = group->alpha;
+  if (groupAlpha <= 0.0f) return;
+  if (groupAlpha < 1.0f) ctx.PushOpacity(groupAlpha);
+  if (!isRoot) {
+    Affine2 m = LocalOf(object);
+    if (auto* sel = object.GetComponent<Selectable>(); sel && sel->visualScale() != 1.0f) {
+      float s = sel->visualScale();
+      m = m * Affine2{s, 0, 0, s, 0, 0};
+    }
+    ctx.PushTransform(m);
+  }
+  Rect rect = isRoot ? object.GetComponent<Canvas>()->localRect() : RectOf(object);
+  for (auto& c : object.components()) {
+    auto* g = dynamic_cast<Graphic*>(c.get());
+    if (!g || !g->enabled() || g->life().destroyed) continue;
+    auto state = ctx.SaveState();
+    Engine::Guard(g, "DrawGraphic", [&] { g->DrawGraphic(ctx, rect); });
+    ctx.RestoreState(state);  // a draw that threw halfway may have left pushes behind
+  }
+  bool masked = false;
+  if (auto* mask = object.GetComponent<RectMask2D>(); mask && mask->enabled()) {
+    float p = mask->padding;
+    ctx.PushClipRect({rect.x + p, rect.y + p, std::max(0.0f, rect.width - 2 * p), std::max(0.0f, rect.height - 2 * p)});
+    masked = true;
+  }
+  // Children may be added or removed by a draw; walk a snapshot.
+  std::vector<GameObject*> children;
+  children.reserve(object.children().size());
+  for (auto& child : object.children()) children.push_back(child.get());
+  for (GameObject* child : children) DrawTree(ctx, *child, false);
+  if (masked) ctx.PopClipRect();
+  if (!isRoot) ctx.PopTransform();
+  if (groupAlpha < 1.0f) ctx.PopOpacity();
+}
+
+void RaycastTree(const GameObject& object, const Affine2& parentToScreen, Vector2 screen, bool blocks, bool isRoot,
+                 const Affine2& rootMatrix, std::vector<GameObject*>& hits) {
+  if (!object.activeInHierarchy() || object.destroyed) return;
+  if (auto* group = object.GetComponent<CanvasGroup>(); group && group->enabled()) {
+    if (group->ignoreParentGroups) blocks = true;
+    blocks = blocks && group->blocksRaycasts;
+  }
+  Affine2 m = isRoot ? rootMatrix : parentToScreen * LocalOf(object);
+  if (!Invertible(m)) return;  // scaled to nothing: neither it nor its children can be hit
+  Vector2 local = m.Inverse().Apply(screen);
+  Rect rect = isRoot ? object.GetComponent<Canvas>()->localRect() : RectOf(object);
+  if (auto* mask = object.GetComponent<RectMask2D>(); mask && mask->enabled()) {
+    float p = mask->padding;
+    Rect inner{rect.x + p, rect.y + p, rect.width - 2 * p, rect.height - 2 * p};
+    if (!inner.Contains(local)) return;
+  }
+  if (blocks) {
+    for (auto& c : object.components()) {
+      auto* g = dynamic_cast<Graphic*>(c.get());
+      if (!g || !g->raycastTarget || !g->enabled() || g->life().destroyed) continue;
+      if (g->HitTest(local, rect)) {
+        hits.push_back(const_cast<GameObject*>(&object));
+        break;
+      }
+    }
+  }
+  for (auto& child : object.children()) RaycastTree(*child, m, screen, blocks, false, rootMatrix, hits);
+}
+
+}  // namespace
+
+Canvas::Canvas() { Registry().push_back(this); }
+
+Canvas::~Canvas() { std::erase(Registry(), this); }
+
+const std::vector<Canvas*>& Canvas::All() { return Registry(); }
+
+float Canvas::ScaleFactorFor(Vector2 screen) const {
+  if (scaleMode == CanvasScaleMode::ConstantPixelSize) return std::max(1e-4f, constantScaleFactor);
+  if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
+  // Blending the logarithms keeps e.g. a screen twice as wide and half as tall at scale 1 for match 0.5.
+  float logW = std::log2(screen.x / referenceResolution.x);
+  float logH = std::log2(screen.y / referenceResolution.y);
+  float logScale = Mathf::Lerp(logW, logH, Mathf::Clamp01(matchWidthOrHeight));
+  return std::exp2(logScale);
+}
+
+float Canvas::scaleFactor() const { return ScaleFactorFor(ScreenSize()); }
+
+Vector2 Canvas::size() const { return ScreenSize() / scaleFactor(); }
+
+Rect Canvas::localRect() const {
+  Vector2 s = size();
+  return {-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
+}
+
+Affine2 Canvas::LocalToScreenMatrix() const {
+  Vector2 screen = ScreenSize();
+  float s = ScaleFactorFor(screen);
+  return {s, 0, 0, s, screen.x * 0.5f, screen.y * 0.5f};
+}
+
+Vector2 Canvas::ScreenToLocal(Vector2 screen) const { return LocalToScreenMatrix().Inverse().Apply(screen); }
+
+Vector2 Canvas::LocalToScreen(Vector2 local) const { return LocalToScreenMatrix().Apply(local); }
+
+bool Canvas::isRootCanvas() const {
+  if (!gameObject()) return false;
+  for (const GameObject* p = gameObject()->parentObject(); p; p = p->parentObject())
+    if (p->GetComponent<Canvas>()) return false;
+  return true;
+}
+
+Canvas* Canvas::RootOf(const GameObject& object) {
+  Canvas* found = nullptr;
+  for (const GameObject* g = &object; g; g = g->parentObject())
+    if (Canvas* c = g->GetComponent<Canvas>()) found = c;
+  return found;
+}
+
+Affine2 Canvas::ToCanvasLocal(const GameObject& object, const Canvas& canvas) {
+  Affine2 m;
+  for (const GameObject* g = &object; g; g = g->parentObject()) {
+    if (g == canvas.gameObject()) return m;
+    m = LocalOf(*g) * m;
+  }
+  return {};  // not under this canvas
+}
+
+void Canvas::UpdateLayout() {
+  if (!gameObject()) return;
+  if (isRootCanvas()) {
+    Vector2 screen = ScreenSize();
+    float s = ScaleFactorFor(screen);
+    Transform& t = transform();
+    t.localPosition = {screen.x * 0.5f, screen.y * 0.5f, t.localPosition.z};
+    t.localScale = {s, s, 1};
+    t.localEulerAngles = {};
+  }
+  for (auto& child : gameObject()->children())
+    if (!child->destroyed) LayoutTree(*child);
+}
+
+std::vector<Canvas*> Canvas::RootCanvasesFrontToBack() {
+  std::vector<Canvas*> out;
+  for (Canvas* c : Registry())
+    if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder > b->sortingOrder;
+    return a->screenLayerCreation() > b->screenLayerCreation();
+  });
+  return out;
+}
+
+bool Canvas::ScreenLayerVisible() const { return isActiveAndEnabled() && isRootCanvas(); }
+
+void Canvas::DrawScreen(RenderContext& context) {
+  UpdateLayout();
+  Vector2 target = context.targetSize();
+  float s = ScaleFactorFor(target);
+  context.PushTransform(Affine2{s, 0, 0, s, target.x * 0.5f, target.y * 0.5f});
+  DrawTree(context, *gameObject(), true);
+  context.PopTransform();
+}
+
+void Canvas::Raycast(Vector2 screenPoint, std::vector<GameObject*>& hits) const {
+  if (!gameObject() || !isActiveAndEnabled()) return;
+  std::vector<GameObject*> ordered;
+  RaycastTree(*gameObject(), {}, screenPoint, true, true, LocalToScreenMatrix(), ordered);
+  hits.insert(hits.end(), ordered.rbegin(), ordered.rend());
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+// Fades and switches a whole branch of the interface: alpha multiplies everything drawn under it,
+// interactable false greys out and blocks every Selectable under it, blocksRaycasts false lets the pointer
+// pass through to what lies behind. Groups multiply down the hierarchy unless ignoreParentGroups is set.
+#include "platform/engine/Automatable.hpp"
+#include "platform/engine/Component.hpp"
+
+namespace engine {
+
+class GameObject;
+
+class CanvasGroup : public Component, public ColorTarget {
+ public:
+  float alpha = 1.0f;
+  bool interactable = true;
+  bool blocksRaycasts = true;
+  bool ignoreParentGroups = false;
+
+  // A fade tween drives the alpha through the tint interface.
+  Color GetColor() const override { return {1, 1, 1, alpha}; }
+  void SetColor(Color color) override { alpha = color.a; }
+
+  // What the groups on the object and above it allow.
+  static float GroupAlpha(const GameObject& object);
+  static bool GroupsAllowInteraction(const GameObject& object);
+  static bool GroupsBlockRaycasts(const GameObject& object);
+};
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#include "platform/engine/ui/Graphic.hpp"
+
+#include "platform/engine/GameObject.hpp"
+#include "platform/engine/ui/RectTransform.hpp"
+
+namespace engine {
+
+RectTransform* Graphic::rectTransform() const { return gameObject() ? gameObject()->GetComponent<RectTransform>() : nullptr; }
+
+Color Graphic::ApplyState(Color c) const {
+  if (stateGrey > 0) {
+    float grey = c.r * 0.3f + c.g * 0.59f + c.b * 0.11f;
+    c = Color::Lerp(c, Color{grey, grey, grey, c.a}, Mathf::Clamp01(stateGrey));
+  }
+  return {c.r * stateTint.r, c.g * stateTint.g, c.b * stateTint.b, c.a * stateTint.a};
+}
+
+}  // namespace engine

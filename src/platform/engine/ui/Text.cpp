@@ -1,0 +1,110 @@
+#include "platform/engine/ui/Text.hpp"
+
+#include <algorithm>
+
+#include "platform/engine/render/FontLibrary.hpp"
+#include "platform/engine/render/RenderContext.hpp"
+
+namespace engine {
+namespace {
+
+int Row(TextAnchor a) { return static_cast<int>(a) / 3; }  // 0 upper, 1 middle, 2 lower
+int Column(TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
+
+}  // namespace
+
+TextStyle Text::Style(float size) const {
+  Color c = DrawColor();
+  TextStyle s;
+  s.face = font;
+  s.size = size;
+  s.wrap = wrap;
+  s.lineSpacing = lineSpacing;
+  s.outlineWidth = outlineWidth * size / std::max(1.0f, fontSize);
+  s.outlineColor = outlineColor.WithAlpha(outlineColor.a * c.a);
+  s.shadow = shadow;
+  s.shadowOffset = shadowOffset;
+  s.shadowColor = shadowColor.WithAlpha(shadowColor.a * c.a);
+  return s;
+}
+
+Vector2 Text::PreferredSize(float maxWidth) const {
+  return FontLibrary::Get().MeasureText(Style(fontSize), text, wrap ? maxWidth : 0);
+}
+
+float Text::ResolvedFontSize(Rect rect) const {
+  if (!bestFit || text.empty()) return fontSize;
+  float hi = bestFitMaxSize > 0 ? bestFitMaxSize : fontSize;
+  float lo = std::min(bestFitMinSize, hi);
+  if (fitSize_ >= 0 && fitText_ == text && fitRect_ == rect && fitFrom_ == hi && fitMin_ == lo) return fitSize_;
+  auto fits = [&](float size) {
+    Vector2 s = FontLibrary::Get().MeasureText(Style(size), text, wrap ? rect.width : 0);
+    return s.x <= rect.width + 0.5f && s.y <= rect.height + 0.5f;
+  };
+  float best = lo;
+  if (fits(hi)) {
+    best = hi;
+  } else {
+    // Whole sizes are enough: text is rasterised at whole pixel sizes anyway.
+    int a = static_cast<int>(std::ceil(lo)), b = static_cast<int>(std::floor(hi));
+    while (a <= b) {
+      int mid = (a + b) / 2;
+      if (fits(static_cast<float>(mid))) {
+        best = static_cast<float>(mid);
+        a = mid + 1;
+      } else {
+        b = mid - 1;
+      }
+    }
+  }
+  fitText_ = text;
+  fitRect_ = rect;
+  fitFrom_ = hi;
+  fitMin_ = lo;
+  fitSize_ = best;
+  return best;
+}
+
+void Text::DrawGraphic(RenderContext& ctx, Rect rect) {
+  bool showCaret = caretIndex >= 0 && caretVisible;
+  if (text.empty() && !showCaret) return;
+  float size = ResolvedFontSize(rect);
+  TextStyle style = Style(size);
+  Color c = DrawColor();
+  if (caretIndex < 0) {
+    ctx.DrawText(style, text, rect, alignment, c);
+    return;
+  }
+
+  // Edited text: one line; when it is wider than the box it scrolls so the caret stays inside.
+  style.wrap = false;
+  std::size_t at = std::min(static_cast<std::size_t>(caretIndex), text.size());
+  float full = text.empty() ? 0 : ctx.MeasureText(style, text).x;
+  float before = at == 0 ? 0 : ctx.MeasureText(style, std::string_view(text).substr(0, at)).x;
+  float room = rect.width - caretWidth;
+  float startX;
+  bool scrolled = full > room;
+  if (scrolled)
+    startX = rect.x + std::min(0.0f, room - before);
+  else if (Column(alignment) == 1)
+    startX = rect.x + (rect.width - full) * 0.5f;
+  else if (Column(alignment) == 2)
+    startX = rect.x + rect.width - full;
+  else
+    startX = rect.x;
+  if (scrolled) ctx.PushClipRect(rect);
+  if (!text.empty())
+    ctx.DrawText(style, text, {startX, rect.y, std::max(full, rect.width) + caretWidth, rect.height},
+                 static_cast<TextAnchor>(Row(alignment) * 3), c);
+  if (showCaret) {
+    float h = size * 1.15f;
+    float y = Row(alignment) == 0 ? rect.y + rect.height - h
+              : Row(alignment) == 2 ? rect.y
+                                    : rect.y + (rect.height - h) * 0.5f;
+    Color cc = ApplyState(caretColor);
+    ctx.FillRect({startX + before, y, caretWidth, h}, cc);
+  }
+  if (scrolled) ctx.PopClipRect();
+}
+
+}  // namespace engine

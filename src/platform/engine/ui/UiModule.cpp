@@ -1,0 +1,41 @@
+#include "platform/engine/ui/UiModule.hpp"
+
+#include "platform/engine/Engine.hpp"
+#include "platform/engine/ui/Canvas.hpp"
+#include "platform/engine/ui/EventSystem.hpp"
+
+namespace engine {
+namespace {
+
+UiModule* gCurrent = nullptr;
+
+void LayoutAll() {
+  for (Canvas* c : std::vector(Canvas::All()))
+    if (c->gameObject() && c->isRootCanvas()) Engine::Guard(c, "layout", [c] { c->UpdateLayout(); });
+}
+
+}  // namespace
+
+UiModule::UiModule() : UiModule(Engine::Get()) {}
+
+UiModule::UiModule(Engine& engine) : engine_(&engine) {
+  engine.AddModule(this);
+  gCurrent = this;
+}
+
+UiModule::~UiModule() {
+  if (Engine::TryGet() == engine_) engine_->RemoveModule(this);
+  if (gCurrent == this) gCurrent = nullptr;
+}
+
+UiModule* UiModule::Current() { return gCurrent; }
+
+void UiModule::PreUpdate() {
+  LayoutAll();
+  if (EventSystem* es = EventSystem::current()) Engine::Guard(es, "pointer routing", [es] { es->Process(); });
+}
+
+// After the tweens: Transform positions of widgets are current for whoever reads them before the next frame.
+void UiModule::LateFrame(float, float) { LayoutAll(); }
+
+}  // namespace engine
