@@ -1,0 +1,22 @@
+#pragma once
+// A feedback delay whose repeats get darker, like a tape echo. Returns only the repeats.
+#include <cstddef>
+#include <vector>
+
+#include "platform/engine/audio/Filter.hpp"
+
+namespace engine {
+
+class Echo {
+ public:
+  Echo(double sampleRate, double delaySeconds, float feedback = 0.35f, float tone = 3000.f);
+  float Process(float x);
+
+ private:
+  std::vector<float> line_;
+  std::size_t pos_ = 0;
+  float feedback_;
+  Filter tone_;
+};
+
+}  // namespace engine
