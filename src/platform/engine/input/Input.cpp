@@ -35,8 +35,8 @@ int Input::touchCount() { return M() ? static_cast<int>(M()->touches().size()) :
 Touch Input::GetTouch(int index) {
   const auto& all = touches();
   if (index < 0 || index >= static_cast<int>(all.size()))
-    throw std::out_of_range("Input::GetTouch: index " + std::to_string(index) + " of " +
-                            std::to_string(all.size()) + " touches");
+    throw std::out_of_range("Input::GetTouch: index " + std::to_string(index) + " of " + std::to_string(all.size()) +
+                            " touches");
   return all[static_cast<std::size_t>(index)];
 }
 

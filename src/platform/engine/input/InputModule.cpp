@@ -29,73 +29,130 @@ KeyCode FromScancode(SDL_Scancode s) {
   if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F12)
     return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (s - SDL_SCANCODE_F1));
   switch (s) {
-    case SDL_SCANCODE_0: return KeyCode::Alpha0;
-    case SDL_SCANCODE_KP_0: return KeyCode::Keypad0;
-    case SDL_SCANCODE_KP_ENTER: return KeyCode::KeypadEnter;
-    case SDL_SCANCODE_UP: return KeyCode::UpArrow;
-    case SDL_SCANCODE_DOWN: return KeyCode::DownArrow;
-    case SDL_SCANCODE_LEFT: return KeyCode::LeftArrow;
-    case SDL_SCANCODE_RIGHT: return KeyCode::RightArrow;
-    case SDL_SCANCODE_SPACE: return KeyCode::Space;
-    case SDL_SCANCODE_RETURN: return KeyCode::Return;
-    case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
-    case SDL_SCANCODE_AC_BACK: return KeyCode::Escape;  // Android's back key
-    case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
-    case SDL_SCANCODE_TAB: return KeyCode::Tab;
-    case SDL_SCANCODE_DELETE: return KeyCode::Delete;
-    case SDL_SCANCODE_INSERT: return KeyCode::Insert;
-    case SDL_SCANCODE_HOME: return KeyCode::Home;
-    case SDL_SCANCODE_END: return KeyCode::End;
-    case SDL_SCANCODE_PAGEUP: return KeyCode::PageUp;
-    case SDL_SCANCODE_PAGEDOWN: return KeyCode::PageDown;
-    case SDL_SCANCODE_LSHIFT: return KeyCode::LeftShift;
-    case SDL_SCANCODE_RSHIFT: return KeyCode::RightShift;
-    case SDL_SCANCODE_LCTRL: return KeyCode::LeftControl;
-    case SDL_SCANCODE_RCTRL: return KeyCode::RightControl;
-    case SDL_SCANCODE_LALT: return KeyCode::LeftAlt;
-    case SDL_SCANCODE_RALT: return KeyCode::RightAlt;
-    case SDL_SCANCODE_MINUS: return KeyCode::Minus;
-    case SDL_SCANCODE_EQUALS: return KeyCode::Equals;
-    case SDL_SCANCODE_LEFTBRACKET: return KeyCode::LeftBracket;
-    case SDL_SCANCODE_RIGHTBRACKET: return KeyCode::RightBracket;
-    case SDL_SCANCODE_SEMICOLON: return KeyCode::Semicolon;
-    case SDL_SCANCODE_APOSTROPHE: return KeyCode::Quote;
-    case SDL_SCANCODE_COMMA: return KeyCode::Comma;
-    case SDL_SCANCODE_PERIOD: return KeyCode::Period;
-    case SDL_SCANCODE_SLASH: return KeyCode::Slash;
-    case SDL_SCANCODE_BACKSLASH: return KeyCode::Backslash;
-    case SDL_SCANCODE_GRAVE: return KeyCode::BackQuote;
-    default: return KeyCode::None;
+    case SDL_SCANCODE_0:
+      return KeyCode::Alpha0;
+    case SDL_SCANCODE_KP_0:
+      return KeyCode::Keypad0;
+    case SDL_SCANCODE_KP_ENTER:
+      return KeyCode::KeypadEnter;
+    case SDL_SCANCODE_UP:
+      return KeyCode::UpArrow;
+    case SDL_SCANCODE_DOWN:
+      return KeyCode::DownArrow;
+    case SDL_SCANCODE_LEFT:
+      return KeyCode::LeftArrow;
+    case SDL_SCANCODE_RIGHT:
+      return KeyCode::RightArrow;
+    case SDL_SCANCODE_SPACE:
+      return KeyCode::Space;
+    case SDL_SCANCODE_RETURN:
+      return KeyCode::Return;
+    case SDL_SCANCODE_ESCAPE:
+      return KeyCode::Escape;
+    case SDL_SCANCODE_AC_BACK:
+      return KeyCode::Escape;  // Android's back key
+    case SDL_SCANCODE_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDL_SCANCODE_TAB:
+      return KeyCode::Tab;
+    case SDL_SCANCODE_DELETE:
+      return KeyCode::Delete;
+    case SDL_SCANCODE_INSERT:
+      return KeyCode::Insert;
+    case SDL_SCANCODE_HOME:
+      return KeyCode::Home;
+    case SDL_SCANCODE_END:
+      return KeyCode::End;
+    case SDL_SCANCODE_PAGEUP:
+      return KeyCode::PageUp;
+    case SDL_SCANCODE_PAGEDOWN:
+      return KeyCode::PageDown;
+    case SDL_SCANCODE_LSHIFT:
+      return KeyCode::LeftShift;
+    case SDL_SCANCODE_RSHIFT:
+      return KeyCode::RightShift;
+    case SDL_SCANCODE_LCTRL:
+      return KeyCode::LeftControl;
+    case SDL_SCANCODE_RCTRL:
+      return KeyCode::RightControl;
+    case SDL_SCANCODE_LALT:
+      return KeyCode::LeftAlt;
+    case SDL_SCANCODE_RALT:
+      return KeyCode::RightAlt;
+    case SDL_SCANCODE_MINUS:
+      return KeyCode::Minus;
+    case SDL_SCANCODE_EQUALS:
+      return KeyCode::Equals;
+    case SDL_SCANCODE_LEFTBRACKET:
+      return KeyCode::LeftBracket;
+    case SDL_SCANCODE_RIGHTBRACKET:
+      return KeyCode::RightBracket;
+    case SDL_SCANCODE_SEMICOLON:
+      return KeyCode::Semicolon;
+    case SDL_SCANCODE_APOSTROPHE:
+      return KeyCode::Quote;
+    case SDL_SCANCODE_COMMA:
+      return KeyCode::Comma;
+    case SDL_SCANCODE_PERIOD:
+      return KeyCode::Period;
+    case SDL_SCANCODE_SLASH:
+      return KeyCode::Slash;
+    case SDL_SCANCODE_BACKSLASH:
+      return KeyCode::Backslash;
+    case SDL_SCANCODE_GRAVE:
+      return KeyCode::BackQuote;
+    default:
+      return KeyCode::None;
   }
 }
 
 int FromSdlButton(Uint8 button) {
   switch (button) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return -1;
   }
 }
 
 int FromControllerButton(Uint8 b) {
   switch (b) {
-    case SDL_CONTROLLER_BUTTON_A: return static_cast<int>(GamepadButton::A);
-    case SDL_CONTROLLER_BUTTON_B: return static_cast<int>(GamepadButton::B);
-    case SDL_CONTROLLER_BUTTON_X: return static_cast<int>(GamepadButton::X);
-    case SDL_CONTROLLER_BUTTON_Y: return static_cast<int>(GamepadButton::Y);
-    case SDL_CONTROLLER_BUTTON_BACK: return static_cast<int>(GamepadButton::Back);
-    case SDL_CONTROLLER_BUTTON_GUIDE: return static_cast<int>(GamepadButton::Guide);
-    case SDL_CONTROLLER_BUTTON_START: return static_cast<int>(GamepadButton::Start);
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return static_cast<int>(GamepadButton::LeftStick);
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return static_cast<int>(GamepadButton::RightStick);
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return static_cast<int>(GamepadButton::LeftShoulder);
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return static_cast<int>(GamepadButton::RightShoulder);
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return static_cast<int>(GamepadButton::DpadUp);
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return static_cast<int>(GamepadButton::DpadDown);
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return static_cast<int>(GamepadButton::DpadLeft);
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return static_cast<int>(GamepadButton::DpadRight);
-    default: return -1;
+    case SDL_CONTROLLER_BUTTON_A:
+      return static_cast<int>(GamepadButton::A);
+    case SDL_CONTROLLER_BUTTON_B:
+      return static_cast<int>(GamepadButton::B);
+    case SDL_CONTROLLER_BUTTON_X:
+      return static_cast<int>(GamepadButton::X);
+    case SDL_CONTROLLER_BUTTON_Y:
+      return static_cast<int>(GamepadButton::Y);
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return static_cast<int>(GamepadButton::Back);
+    case SDL_CONTROLLER_BUTTON_GUIDE:
+      return static_cast<int>(GamepadButton::Guide);
+    case SDL_CONTROLLER_BUTTON_START:
+      return static_cast<int>(GamepadButton::Start);
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+      return static_cast<int>(GamepadButton::LeftStick);
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+      return static_cast<int>(GamepadButton::RightStick);
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return static_cast<int>(GamepadButton::LeftShoulder);
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return static_cast<int>(GamepadButton::RightShoulder);
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return static_cast<int>(GamepadButton::DpadUp);
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return static_cast<int>(GamepadButton::DpadDown);
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return static_cast<int>(GamepadButton::DpadLeft);
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return static_cast<int>(GamepadButton::DpadRight);
+    default:
+      return -1;
   }
 }
 
@@ -104,13 +161,29 @@ int FromControllerButton(Uint8 b) {
 float FromControllerAxis(Uint8 axis, Sint16 raw, int& out) {
   float v = std::max(-1.0f, raw / 32767.0f);
   switch (axis) {
-    case SDL_CONTROLLER_AXIS_LEFTX: out = static_cast<int>(GamepadAxis::LeftX); break;
-    case SDL_CONTROLLER_AXIS_LEFTY: out = static_cast<int>(GamepadAxis::LeftY); v = -v; break;
-    case SDL_CONTROLLER_AXIS_RIGHTX: out = static_cast<int>(GamepadAxis::RightX); break;
-    case SDL_CONTROLLER_AXIS_RIGHTY: out = static_cast<int>(GamepadAxis::RightY); v = -v; break;
-    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: out = static_cast<int>(GamepadAxis::LeftTrigger); return std::max(0.0f, v);
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: out = static_cast<int>(GamepadAxis::RightTrigger); return std::max(0.0f, v);
-    default: out = -1; return 0;
+    case SDL_CONTROLLER_AXIS_LEFTX:
+      out = static_cast<int>(GamepadAxis::LeftX);
+      break;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+      out = static_cast<int>(GamepadAxis::LeftY);
+      v = -v;
+      break;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+      out = static_cast<int>(GamepadAxis::RightX);
+      break;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+      out = static_cast<int>(GamepadAxis::RightY);
+      v = -v;
+      break;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+      out = static_cast<int>(GamepadAxis::LeftTrigger);
+      return std::max(0.0f, v);
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+      out = static_cast<int>(GamepadAxis::RightTrigger);
+      return std::max(0.0f, v);
+    default:
+      out = -1;
+      return 0;
   }
   float mag = std::fabs(v);
   if (mag < kStickDeadZone) return 0;
@@ -316,7 +389,8 @@ void InputModule::ReleaseAll() {
       Queue({EventKind::Touch, t.fingerId, 0, false, false, TouchPhase::Canceled, t.position, 0, {}});
   for (auto& [id, pad] : pads_)
     for (std::size_t b = 0; b < kPadButtons; ++b)
-      if (pad.held[b]) Queue({EventKind::PadButton, static_cast<int>(b), id, false, false, TouchPhase::Began, {}, 0, {}});
+      if (pad.held[b])
+        Queue({EventKind::PadButton, static_cast<int>(b), id, false, false, TouchPhase::Began, {}, 0, {}});
   sdlFingers_.clear();
   automationFingers_.clear();
 }
@@ -367,34 +441,50 @@ void InputModule::Advance() {
 
 std::int64_t InputModule::Channel(const Event& e) {
   switch (e.kind) {
-    case EventKind::Key: return (1LL << 40) + e.code;
-    case EventKind::Touch: return (2LL << 40) + e.code;
-    case EventKind::MouseButton: return (3LL << 40) + e.code;
-    case EventKind::PadButton: return (4LL << 40) + (static_cast<std::int64_t>(e.pad) << 8) + e.code;
-    case EventKind::PadPlug: return (5LL << 40) + e.pad;
-    default: return -1;
+    case EventKind::Key:
+      return (1LL << 40) + e.code;
+    case EventKind::Touch:
+      return (2LL << 40) + e.code;
+    case EventKind::MouseButton:
+      return (3LL << 40) + e.code;
+    case EventKind::PadButton:
+      return (4LL << 40) + (static_cast<std::int64_t>(e.pad) << 8) + e.code;
+    case EventKind::PadPlug:
+      return (5LL << 40) + e.pad;
+    default:
+      return -1;
   }
 }
 
 bool InputModule::Apply(const Event& e) {
   switch (e.kind) {
-    case EventKind::Key: return ApplyKey(e);
-    case EventKind::Touch: return ApplyTouch(e.code, e.phase, e.position, false);
-    case EventKind::MouseButton: return ApplyMouseButton(e);
+    case EventKind::Key:
+      return ApplyKey(e);
+    case EventKind::Touch:
+      return ApplyTouch(e.code, e.phase, e.position, false);
+    case EventKind::MouseButton:
+      return ApplyMouseButton(e);
     case EventKind::MouseMove:
       mousePosition_ = e.position;
       for (std::size_t i = 0; i < touches_.size(); ++i)
         if (touchInfo_[i].fromMouse) ApplyTouch(touches_[i].fingerId, TouchPhase::Moved, e.position, true);
       return true;
-    case EventKind::MouseWheel: scroll_ += e.position; return true;
-    case EventKind::Text: inputString_ += e.text; return true;
-    case EventKind::PadButton: return ApplyPadButton(e);
+    case EventKind::MouseWheel:
+      scroll_ += e.position;
+      return true;
+    case EventKind::Text:
+      inputString_ += e.text;
+      return true;
+    case EventKind::PadButton:
+      return ApplyPadButton(e);
     case EventKind::PadAxis: {
       auto& pad = pads_[e.pad];
       if (e.code >= 0 && static_cast<std::size_t>(e.code) < kPadAxes) pad.axes[e.code] = e.value;
       return true;
     }
-    case EventKind::PadPlug: ApplyPadPlug(e); return true;
+    case EventKind::PadPlug:
+      ApplyPadPlug(e);
+      return true;
   }
   return true;
 }

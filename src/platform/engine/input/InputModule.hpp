@@ -48,13 +48,13 @@ class InputModule final : public EngineModule {
   enum class EventKind { Key, Touch, MouseButton, MouseMove, MouseWheel, Text, PadButton, PadAxis, PadPlug };
   struct Event {
     EventKind kind = EventKind::Key;
-    int code = 0;          // KeyCode, finger id, mouse button, pad button or axis
-    int pad = 0;           // gamepad id
-    bool down = false;     // key/button pressed; pad plugged in
-    bool repeat = false;   // an OS key repeat (types control characters only)
+    int code = 0;         // KeyCode, finger id, mouse button, pad button or axis
+    int pad = 0;          // gamepad id
+    bool down = false;    // key/button pressed; pad plugged in
+    bool repeat = false;  // an OS key repeat (types control characters only)
     TouchPhase phase = TouchPhase::Began;
-    Vector2 position;      // screen pixels, bottom-left origin; wheel delta for MouseWheel
-    float value = 0;       // axis value
+    Vector2 position;  // screen pixels, bottom-left origin; wheel delta for MouseWheel
+    float value = 0;   // axis value
     std::string text;
   };
   void Queue(Event event);

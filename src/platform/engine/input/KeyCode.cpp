@@ -8,6 +8,7 @@
 namespace engine {
 namespace {
 
+// clang-format off
 constexpr std::array<std::string_view, static_cast<std::size_t>(KeyCode::Count)> kNames = {
     "None",
     "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U",
@@ -22,17 +23,21 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(KeyCode::Count)>
     "Backslash", "BackQuote",
     "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
 };
+// clang-format on
 
 // Short and common spellings besides the canonical names.
 constexpr std::pair<std::string_view, KeyCode> kAliases[] = {
-    {"up", KeyCode::UpArrow},         {"down", KeyCode::DownArrow},     {"left", KeyCode::LeftArrow},
-    {"right", KeyCode::RightArrow},   {"esc", KeyCode::Escape},         {"back", KeyCode::Escape},
-    {"enter", KeyCode::Return},       {"shift", KeyCode::LeftShift},    {"lshift", KeyCode::LeftShift},
-    {"rshift", KeyCode::RightShift},  {"ctrl", KeyCode::LeftControl},   {"control", KeyCode::LeftControl},
-    {"lctrl", KeyCode::LeftControl},  {"rctrl", KeyCode::RightControl}, {"alt", KeyCode::LeftAlt},
-    {"del", KeyCode::Delete},         {"spacebar", KeyCode::Space},     {"-", KeyCode::Minus},
-    {"=", KeyCode::Equals},           {",", KeyCode::Comma},            {".", KeyCode::Period},
-    {"/", KeyCode::Slash},
+    {"up", KeyCode::UpArrow},        {"down", KeyCode::DownArrow},
+    {"left", KeyCode::LeftArrow},    {"right", KeyCode::RightArrow},
+    {"esc", KeyCode::Escape},        {"back", KeyCode::Escape},
+    {"enter", KeyCode::Return},      {"shift", KeyCode::LeftShift},
+    {"lshift", KeyCode::LeftShift},  {"rshift", KeyCode::RightShift},
+    {"ctrl", KeyCode::LeftControl},  {"control", KeyCode::LeftControl},
+    {"lctrl", KeyCode::LeftControl}, {"rctrl", KeyCode::RightControl},
+    {"alt", KeyCode::LeftAlt},       {"del", KeyCode::Delete},
+    {"spacebar", KeyCode::Space},    {"-", KeyCode::Minus},
+    {"=", KeyCode::Equals},          {",", KeyCode::Comma},
+    {".", KeyCode::Period},          {"/", KeyCode::Slash},
 };
 
 std::string Lower(std::string_view s) {

@@ -5,6 +5,7 @@
 
 namespace engine {
 
+// clang-format off
 enum class KeyCode {
   None,
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -18,6 +19,7 @@ enum class KeyCode {
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
   Count
 };
+// clang-format on
 
 // "W", "w", "Up", "UpArrow", "Escape", "Esc", "Back", "LeftShift", "Shift", "Space", "Return", "Enter",
 // "0".."9", "F1"...; case does not matter. None when the name is unknown.

@@ -11,7 +11,7 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 struct Touch {
   int fingerId = 0;
   Vector2 position;
-  Vector2 rawPosition;    // where the finger first came down
+  Vector2 rawPosition;  // where the finger first came down
   Vector2 deltaPosition;
   TouchPhase phase = TouchPhase::Began;
   int tapCount = 1;

@@ -1,7 +1,8 @@
 #include "platform/engine/ui/Dropdown.hpp"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Scene.hpp"
@@ -16,7 +17,7 @@
 namespace engine {
 namespace {
 
-constexpr float kListGap = 8.0f;      // between the widget and its list
+constexpr float kListGap = 8.0f;  // between the widget and its list
 constexpr float kListPadding = 10.0f;
 constexpr float kScreenMargin = 24.0f;
 

@@ -93,7 +93,8 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) {
     if (!cam->pixelRect().Contains(screenPoint)) continue;
     Vector2 world = cam->ScreenToWorldPoint(Vector3{screenPoint.x, screenPoint.y, 0});
     if (Collider2D* c = Physics2D::OverlapPoint(world, static_cast<int>(cam->cullingMask)))
-      if (GameObject* g = c->gameObject(); g && std::none_of(out.begin(), out.end(), [g](auto& r) { return r.gameObject == g; }))
+      if (GameObject* g = c->gameObject();
+          g && std::none_of(out.begin(), out.end(), [g](auto& r) { return r.gameObject == g; }))
         out.push_back({g, cam, 0});
   }
   return out;
@@ -182,7 +183,8 @@ void EventSystem::Process() {
       for (auto& ref : comps) {
         Component* c = ref.get();
         if (!c || !c->isActiveAndEnabled()) continue;
-        if (auto* h = dynamic_cast<DragHandler*>(c)) Engine::Guard(c, "OnScroll", [&] { h->OnScroll(wheel.x, wheel.y); });
+        if (auto* h = dynamic_cast<DragHandler*>(c))
+          Engine::Guard(c, "OnScroll", [&] { h->OnScroll(wheel.x, wheel.y); });
       }
     }
   }
@@ -206,8 +208,8 @@ void EventSystem::Begin(const Touch& touch) {
   SetSelectedGameObject(target && HasSelectable(*target) ? target : nullptr);
   auto& stored = pointers_[touch.fingerId] = std::move(st);
   if (target)
-    Send(target, "OnPointerDown", [](Component& c, const PointerEventData& d) { c.OnPointerDown(d); },
-         Snapshot(stored));
+    Send(
+        target, "OnPointerDown", [](Component& c, const PointerEventData& d) { c.OnPointerDown(d); }, Snapshot(stored));
 }
 
 void EventSystem::Move(PointerState& state, const Touch& touch) {
@@ -221,12 +223,15 @@ void EventSystem::Move(PointerState& state, const Touch& touch) {
     state.data.eligibleForClick = false;
     // The press becomes a drag: the pressed widget lets go without a click.
     if (GameObject* press = state.press.get(); press && press != drag) {
-      Send(press, "OnPointerUp", [](Component& c, const PointerEventData& d) { c.OnPointerUp(d); }, Snapshot(state));
+      Send(
+          press, "OnPointerUp", [](Component& c, const PointerEventData& d) { c.OnPointerUp(d); }, Snapshot(state));
       state.press.reset();
     }
-    SendDrag(drag, [](DragHandler& h, const PointerEventData& d) { h.OnBeginDrag(d); }, Snapshot(state));
+    SendDrag(
+        drag, [](DragHandler& h, const PointerEventData& d) { h.OnBeginDrag(d); }, Snapshot(state));
   }
-  SendDrag(state.drag.get(), [](DragHandler& h, const PointerEventData& d) { h.OnDrag(d); }, Snapshot(state));
+  SendDrag(
+      state.drag.get(), [](DragHandler& h, const PointerEventData& d) { h.OnDrag(d); }, Snapshot(state));
 }
 
 void EventSystem::End(PointerState& state, const Touch& touch, bool canceled) {
@@ -238,14 +243,17 @@ void EventSystem::End(PointerState& state, const Touch& touch, bool canceled) {
   GameObject* press = state.press.get();
   PointerEventData data = Snapshot(state);
   if (press) {
-    Send(press, "OnPointerUp", [](Component& c, const PointerEventData& d) { c.OnPointerUp(d); }, data);
+    Send(
+        press, "OnPointerUp", [](Component& c, const PointerEventData& d) { c.OnPointerUp(d); }, data);
     // Still there and still under the finger.
     if (!canceled && state.data.eligibleForClick && state.press.get() && PressTarget(hit) == state.press.get())
-      Send(state.press.get(), "OnPointerClick", [](Component& c, const PointerEventData& d) { c.OnPointerClick(d); },
-           data);
+      Send(
+          state.press.get(), "OnPointerClick", [](Component& c, const PointerEventData& d) { c.OnPointerClick(d); },
+          data);
   }
   if (state.data.dragging)
-    SendDrag(state.drag.get(), [](DragHandler& h, const PointerEventData& d) { h.OnEndDrag(d); }, data);
+    SendDrag(
+        state.drag.get(), [](DragHandler& h, const PointerEventData& d) { h.OnEndDrag(d); }, data);
 }
 
 }  // namespace engine

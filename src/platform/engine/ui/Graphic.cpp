@@ -5,7 +5,9 @@
 
 namespace engine {
 
-RectTransform* Graphic::rectTransform() const { return gameObject() ? gameObject()->GetComponent<RectTransform>() : nullptr; }
+RectTransform* Graphic::rectTransform() const {
+  return gameObject() ? gameObject()->GetComponent<RectTransform>() : nullptr;
+}
 
 Color Graphic::ApplyState(Color c) const {
   if (stateGrey > 0) {

@@ -19,7 +19,7 @@ class Graphic : public Component, public ColorTarget {
 
   // State look written by a Selectable.
   Color stateTint = Color::white();
-  float stateGrey = 0;     // 0..1 blend towards grey
+  float stateGrey = 0;  // 0..1 blend towards grey
   bool statePressed = false;
 
   Color GetColor() const override { return color; }

@@ -211,7 +211,8 @@ void Image::DrawGraphic(RenderContext& ctx, Rect rect) {
     if (shape == ImageShape::Ellipse) {
       std::vector<Vector2> pts;
       float half = borderWidth * 0.5f;
-      EllipsePoints({faceRect.x + half, faceRect.y + half, faceRect.width - borderWidth, faceRect.height - borderWidth}, pts);
+      EllipsePoints({faceRect.x + half, faceRect.y + half, faceRect.width - borderWidth, faceRect.height - borderWidth},
+                    pts);
       ctx.StrokePolyline(pts, borderWidth, border, true);
     } else {
       ctx.StrokeRoundedRect(faceRect, radius, borderWidth, border);

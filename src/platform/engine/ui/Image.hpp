@@ -27,16 +27,16 @@ class Image : public Graphic {
   bool preserveAspect = false;
 
   ImageShape shape = ImageShape::Rectangle;
-  float cornerRadius = 0;        // canvas units; clamped to half the shorter side
-  bool useGradient = false;      // colour at the top fading to gradientBottom
+  float cornerRadius = 0;    // canvas units; clamped to half the shorter side
+  bool useGradient = false;  // colour at the top fading to gradientBottom
   Color gradientBottom = Color::black();
   float borderWidth = 0;
   Color borderColor = Color::white();
-  float bottomEdge = 0;          // height of the lip below the face
+  float bottomEdge = 0;  // height of the lip below the face
   Color bottomEdgeColor = Color::black();
   Color shadowColor = Color::clear();  // alpha 0: no shadow
   Vector2 shadowOffset{0.0f, -8.0f};
-  float shadowSpread = 10.0f;    // softness of the shadow's edge
+  float shadowSpread = 10.0f;  // softness of the shadow's edge
 
   // Sizes the rect to the sprite's pixels.
   void SetNativeSize();

@@ -109,9 +109,7 @@ void ScrollRect::SetNormalizedPosition(Vector2 value) {
   prevContentPosition_ = c->anchoredPosition;
 }
 
-void ScrollRect::SetVerticalNormalizedPosition(float value) {
-  SetNormalizedPosition({normalizedPosition().x, value});
-}
+void ScrollRect::SetVerticalNormalizedPosition(float value) { SetNormalizedPosition({normalizedPosition().x, value}); }
 
 void ScrollRect::SetHorizontalNormalizedPosition(float value) {
   SetNormalizedPosition({value, normalizedPosition().y});

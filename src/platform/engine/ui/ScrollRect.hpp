@@ -24,7 +24,7 @@ class ScrollRect : public Behaviour, public DragHandler {
   float elasticity = 0.1f;
   bool inertia = true;
   float decelerationRate = 0.135f;  // fraction of the speed left after a second
-  float scrollSensitivity = 60.0f;   // canvas units per wheel step
+  float scrollSensitivity = 60.0f;  // canvas units per wheel step
 
   Vector2 velocity() const { return velocity_; }
   void StopMovement() { velocity_ = {}; }

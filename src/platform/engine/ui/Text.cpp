@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 
-int Row(TextAnchor a) { return static_cast<int>(a) / 3; }  // 0 upper, 1 middle, 2 lower
+int Row(TextAnchor a) { return static_cast<int>(a) / 3; }     // 0 upper, 1 middle, 2 lower
 int Column(TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
 
 }  // namespace
@@ -98,7 +98,7 @@ void Text::DrawGraphic(RenderContext& ctx, Rect rect) {
                  static_cast<TextAnchor>(Row(alignment) * 3), c);
   if (showCaret) {
     float h = size * 1.15f;
-    float y = Row(alignment) == 0 ? rect.y + rect.height - h
+    float y = Row(alignment) == 0   ? rect.y + rect.height - h
               : Row(alignment) == 2 ? rect.y
                                     : rect.y + (rect.height - h) * 0.5f;
     Color cc = ApplyState(caretColor);

@@ -127,7 +127,8 @@ TEST_F(UiScreenshotTest, SettingsPanelLooksLikeTheGamesMenus) {
   std::filesystem::create_directories(dir);
   std::string file = (dir / "ui_panel.png").string();
   ASSERT_TRUE(renderer_->SaveScreenshot(file));
-  if (const char* keep = std::getenv("DIRTLINE_KEEP_SHOTS")) renderer_->SaveScreenshot(std::string(keep) + "/ui_panel.png");
+  if (const char* keep = std::getenv("DIRTLINE_KEEP_SHOTS"))
+    renderer_->SaveScreenshot(std::string(keep) + "/ui_panel.png");
 
   // Panel body: the dark fill over the sky.
   auto [px, py] = Px(-300, -120);
@@ -268,7 +269,7 @@ TEST(UiFillTest, FilledImagesShowTheirAmount) {
   // Screen pixels from the top-left: the canvas is the screen at 1920x1080.
   EXPECT_TRUE(lit(960 - 600 - 150, 540));
   EXPECT_FALSE(lit(960 - 600 + 50, 540));
-  EXPECT_TRUE(lit(960, 540 + 150));   // bottom quarter filled
+  EXPECT_TRUE(lit(960, 540 + 150));  // bottom quarter filled
   EXPECT_FALSE(lit(960, 540 + 50));
   EXPECT_TRUE(lit(960 + 600 + 100, 540 - 100));   // upper right
   EXPECT_FALSE(lit(960 + 600 - 100, 540 - 100));  // upper left
