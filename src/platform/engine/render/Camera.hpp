@@ -41,6 +41,7 @@ class Camera : public Component {
   Vector3 WorldToViewportPoint(Vector3 world) const;
   Vector3 ScreenToViewportPoint(Vector3 screen) const;
   Vector3 ViewportToScreenPoint(Vector3 viewport) const;
+  std::uint64_t creationIndex() const { return creation_; }
   bool SeesLayer(int layer) const { return layer >= 0 && layer < 32 && (cullingMask >> layer) & 1u; }
 
   // World to target pixels (origin top-left, y down) for a screen of the given size.
@@ -51,12 +52,14 @@ class Camera : public Component {
   // Enabled cameras on active objects, in drawing order (depth, then creation).
   static std::vector<Camera*> allCameras();
   static int allCamerasCount();
-  // Every live camera in creation order. Engine-internal.
+  // Every live camera (enabled or not), in no particular order. Engine-internal.
   static const std::vector<Camera*>& Registry();
 
  private:
+  Rect PixelRectFor(float screenWidth, float screenHeight) const;
   Vector2 ViewCentre() const;
   float ViewAngle() const;  // radians
+  std::uint64_t creation_;
   std::size_t registryIndex_ = static_cast<std::size_t>(-1);
 };
 

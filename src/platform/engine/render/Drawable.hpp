@@ -31,7 +31,7 @@ class Drawable : public Component {
   DrawSpace space() const { return space_; }
   std::uint64_t creationIndex() const { return creation_; }
 
-  // Every live world drawable (enabled or not), in creation order. Engine-internal.
+  // Every live world drawable (enabled or not), in no particular order. Engine-internal.
   static const std::vector<Drawable*>& WorldDrawables();
 
  private:

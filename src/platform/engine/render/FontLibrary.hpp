@@ -50,6 +50,11 @@ class FontLibrary {
   const TextBlock* Layout(FontFace face, float pixelSize, std::string_view utf8, float wrapWidthPx,
                           float outlinePx, float lineSpacing);
 
+  // A line with its colours baked in: the fill (alpha ignored) over the outline (with its alpha), sized like
+  // the outline picture when there is one. Drawn untinted, it takes the renderer's fastest path. Cached
+  // while in use; a colour that changes every frame costs one copy a frame, never a rasterisation.
+  TextureHandle Baked(const TextLine& line, Color fill, Color outline);
+
   // Whether the face could be opened (it is looked up once).
   bool Available(FontFace face);
   // Candidate files for a face, first found wins; replaces the built-in list (tests use it to simulate a

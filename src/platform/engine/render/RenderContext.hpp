@@ -109,8 +109,11 @@ class RenderContext {
   // A band `width` wide along the polyline, the texture repeating along it every `textureLength` local
   // units (0: the texture's aspect at this width). `align` places the band: 0.5 centred on the line,
   // 0 entirely on its left (above, for a line drawn left to right), 1 entirely on its right.
+  // `startDistance` is how far along a longer path the first point lies, so a part of a path drawn alone
+  // keeps the texture where the whole path would have it.
   void DrawTexturedStrip(std::span<const Vector2> points, float width, const TextureHandle& texture,
-                         Color color = Color::white(), float textureLength = 0, float align = 0.5f);
+                         Color color = Color::white(), float textureLength = 0, float align = 0.5f,
+                         float startDistance = 0);
 
   // Text laid out in box (local units), aligned by anchor. Lines wrap at box.width when style.wrap.
   void DrawText(const TextStyle& style, std::string_view utf8, Rect box, TextAnchor anchor, Color color);
@@ -118,14 +121,27 @@ class RenderContext {
 
   // Sends what is batched to the backend.
   void Flush();
+  // Engine-internal: the stack depths, to unwind after a drawable threw halfway.
+  struct StackState {
+    std::size_t transforms, clips, opacity;
+  };
+  StackState SaveState() const { return {transforms_.size(), clips_.size(), opacity_.size()}; }
+  void RestoreState(const StackState& state);
   RenderStats& stats() { return stats_; }
 
  private:
-  void Emit(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices);
-  void EmitQuad(const Texture* texture, const Vector2 (&p)[4], const Color (&c)[4], const Vector2 (&uv)[4]);
+  void Emit(const TextureHandle& texture, std::span<const Vertex> vertices, std::span<const int> indices,
+            bool snap = false);
+  void FillGradientRectDirect(Rect rect, Color top, Color bottom);
+  void EmitQuad(const TextureHandle& texture, const Vector2 (&p)[4], const Color (&c)[4], const Vector2 (&uv)[4]);
   RenderVertex ToPixel(const Vertex& v) const;
   void ApplyClip();
   int CircleSegments(float radius) const;
+  // A filled outline fanned from `centre`, with a one-pixel soft edge along the outward normals.
+  void EmitOutlineFill(Vector2 centre, std::span<const Vector2> pts, std::span<const Vector2> normals, Color color);
+  // The band between two outlines of equal point count, soft on both edges.
+  void EmitBand(std::span<const Vector2> outer, std::span<const Vector2> outerNormals, std::span<const Vector2> inner,
+                std::span<const Vector2> innerNormals, Color color);
 
   RenderBackend& backend_;
   int width_, height_;
@@ -135,13 +151,16 @@ class RenderContext {
   Affine2 root_;
   PixelRect viewport_;
   bool hasViewport_ = false;
-  const Texture* batchTexture_ = nullptr;
+  TextureHandle batchTexture_;
+  bool batchOpaque_ = false;
   std::vector<RenderVertex> batchVertices_;
   std::vector<int> batchIndices_;
   // Scratch buffers reused across calls, so drawing allocates nothing once warmed up.
   std::vector<Vertex> scratch_;
   std::vector<int> scratchIndices_;
-  std::vector<Vector2> scratchPoints_;
+  std::vector<Vector2> scratchPoints_, clipScratch_;
+  std::vector<int> polygonIndices_;
+  std::vector<Vector2> outline_, outlineNormals_, innerOutline_, innerNormals_;
   RenderStats stats_;
 };
 

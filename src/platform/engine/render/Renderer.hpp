@@ -4,6 +4,8 @@
 // (accelerated when available, software otherwise, vsync per Application::vSyncCount) or, headless, a
 // software renderer on an in-memory surface that needs no video device. A headless renderer draws only when
 // asked (renderEveryFrame false by default) so simulation stays fast; screenshots render on demand.
+// A renderer joins the engine that exists when it is made as a module (create it after the other modules,
+// so it draws last) and leaves it when destroyed.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,6 +16,7 @@
 
 namespace engine {
 
+class Engine;
 class Window;
 
 class Renderer final : public EngineModule {
@@ -57,6 +60,7 @@ class Renderer final : public EngineModule {
   void EnsureFrame();
   std::unique_ptr<Impl> impl_;
   Window* window_ = nullptr;
+  Engine* engine_ = nullptr;
   RenderStats stats_;
   std::uint64_t framesRendered_ = 0;
   int renderedFrame_ = -1;  // Time::frameCount of the frame last drawn

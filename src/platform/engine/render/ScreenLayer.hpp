@@ -24,7 +24,7 @@ class ScreenLayer {
   virtual void DrawScreen(RenderContext& context) = 0;
 
   std::uint64_t screenLayerCreation() const { return creation_; }
-  // Every live layer in creation order. Engine-internal.
+  // Every live layer, in no particular order. Engine-internal.
   static const std::vector<ScreenLayer*>& All();
 
  private:

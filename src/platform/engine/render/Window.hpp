@@ -1,7 +1,9 @@
 #pragma once
 // The game window (platform code only; game code never sees SDL). Polls events at the start of every frame
 // and hands each one to the registered listeners (input registers one), keeps Application's screen size and
-// full-screen state current, and turns a close request into Application::Quit.
+// full-screen state current, and turns a close request into Application::Quit. It joins the engine that
+// exists when it is made as a module (create it before input, so events are handed out before input reads
+// them) and leaves it when destroyed.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -14,6 +16,8 @@ union SDL_Event;
 struct SDL_Window;
 
 namespace engine {
+
+class Engine;
 
 struct WindowSettings {
   std::string title = "Dirtline";
@@ -55,6 +59,7 @@ class Window final : public EngineModule {
  private:
   void UpdateScreenSize();
   SDL_Window* window_ = nullptr;
+  Engine* engine_ = nullptr;
   bool focused_ = true;
   std::vector<std::pair<ListenerId, EventListener>> listeners_;
   ListenerId nextListener_ = 1;

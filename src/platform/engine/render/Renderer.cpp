@@ -1,0 +1,397 @@
+#include "platform/engine/render/Renderer.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Application.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/engine/GameObject.hpp"
+#include "platform/engine/Log.hpp"
+#include "platform/engine/Time.hpp"
+#include "platform/engine/render/Camera.hpp"
+#include "platform/engine/render/Drawable.hpp"
+#include "platform/engine/render/ScreenLayer.hpp"
+#include "platform/engine/render/Window.hpp"
+
+namespace engine {
+
+static_assert(sizeof(RenderVertex) == sizeof(SDL_Vertex));
+static_assert(offsetof(RenderVertex, x) == offsetof(SDL_Vertex, position));
+static_assert(offsetof(RenderVertex, r) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(RenderVertex, u) == offsetof(SDL_Vertex, tex_coord));
+
+namespace {
+
+Renderer* current = nullptr;
+
+struct Uploaded {
+  SDL_Texture* texture = nullptr;
+  std::uint64_t version = 0;
+  bool opaque = false;  // every texel fully opaque
+};
+
+// Hands batches to SDL_RenderGeometry, uploading textures on first use and after they change.
+class SdlBackend final : public RenderBackend {
+ public:
+  SDL_Renderer* renderer = nullptr;
+  std::unordered_map<std::uint64_t, Uploaded> textures;
+  std::vector<std::uint32_t> convert;
+  bool warned = false;
+
+  ~SdlBackend() override { DropAll(); }
+
+  void DropAll() {
+    for (auto& [id, up] : textures)
+      if (up.texture) SDL_DestroyTexture(up.texture);
+    textures.clear();
+  }
+
+  void DropDestroyed() {
+    for (std::uint64_t id : Texture::TakeDestroyedIds()) {
+      auto it = textures.find(id);
+      if (it == textures.end()) continue;
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      textures.erase(it);
+    }
+  }
+
+  SDL_Texture* Get(const Texture& t) {
+    Uploaded& up = textures[t.id()];
+    if (up.texture && up.version == t.version()) return up.texture;
+    // SDL's software triangle filler samples only the first texel along an axis shorter than 4, so tiny
+    // textures are uploaded repeated up to that size; texture coordinates are normalised, so nothing moves.
+    const int fx = t.width() < 4 ? (3 + t.width()) / t.width() : 1;
+    const int fy = t.height() < 4 ? (3 + t.height()) / t.height() : 1;
+    const int w = t.width() * fx, h = t.height() * fy;
+    if (!up.texture) {
+      up.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+      if (!up.texture) {
+        Log::Error("Texture {}x{} could not be uploaded: {}", t.width(), t.height(), SDL_GetError());
+        textures.erase(t.id());
+        return nullptr;
+      }
+      SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(up.texture, t.filter() == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    }
+    // Ours are 0xRRGGBBAA; ARGB8888 is what every SDL renderer takes natively.
+    const auto& px = t.pixels();
+    up.opaque = std::all_of(px.begin(), px.end(), [](std::uint32_t p) { return (p & 0xFFu) == 0xFFu; });
+    convert.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        std::uint32_t p = px[static_cast<std::size_t>(y / fy) * static_cast<std::size_t>(t.width()) + static_cast<std::size_t>(x / fx)];
+        convert[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] = (p >> 8) | (p << 24);
+      }
+    SDL_UpdateTexture(up.texture, nullptr, convert.data(), w * 4);
+    up.version = t.version();
+    return up.texture;
+  }
+
+  void Submit(const Texture* texture, std::span<const RenderVertex> vertices, std::span<const int> indices) override {
+    SDL_Texture* tex = texture ? Get(*texture) : nullptr;
+    if (texture && !tex) return;
+    // Nothing to blend when everything is opaque; a software renderer then just writes pixels.
+    bool opaque = std::all_of(vertices.begin(), vertices.end(), [](const RenderVertex& v) { return v.a == 255; });
+    if (texture) opaque = opaque && textures[texture->id()].opaque;
+    const SDL_BlendMode mode = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (tex)
+      SDL_SetTextureBlendMode(tex, mode);
+    else
+      SDL_SetRenderDrawBlendMode(renderer, mode);
+    if (SDL_RenderGeometry(renderer, tex, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
+                           static_cast<int>(vertices.size()), indices.data(), static_cast<int>(indices.size())) != 0 &&
+        !warned) {
+      warned = true;  // once: a broken batch would repeat every frame
+      Log::Error("Drawing failed: {}", SDL_GetError());
+    }
+  }
+
+  void SetClip(const PixelRect* clip) override {
+    if (!clip) {
+      SDL_RenderSetClipRect(renderer, nullptr);
+      return;
+    }
+    // An empty SDL clip rectangle means "no clipping"; keep a one-pixel sliver off-screen instead.
+    SDL_Rect r{clip->x, clip->y, clip->w, clip->h};
+    if (r.w <= 0 || r.h <= 0) r = {-2, -2, 1, 1};
+    SDL_RenderSetClipRect(renderer, &r);
+  }
+};
+
+struct DrawItem {
+  int layer;
+  int order;
+  float z;
+  std::uint64_t creation;
+  Drawable* drawable;
+};
+
+}  // namespace
+
+struct Renderer::Impl {
+  SDL_Surface* surface = nullptr;  // headless target
+  SdlBackend backend;
+  std::unique_ptr<RenderContext> context;
+  int width = 1280, height = 720;
+  int vsync = -1;
+  std::vector<DrawItem> items;
+  std::vector<ScreenLayer*> layers;
+  std::vector<Camera*> cameras;
+
+  ~Impl() {
+    context.reset();
+    backend.DropAll();
+    if (backend.renderer) SDL_DestroyRenderer(backend.renderer);
+    if (surface) SDL_FreeSurface(surface);
+  }
+};
+
+Renderer::Renderer(int width, int height) : renderEveryFrame(false), impl_(std::make_unique<Impl>()) {
+  Resize(width, height);
+  current = this;
+  engine_ = Engine::TryGet();
+  if (engine_) engine_->AddModule(this);
+}
+
+Renderer::Renderer(Window& window) : renderEveryFrame(true), impl_(std::make_unique<Impl>()), window_(&window) {
+  const Uint32 vsync = Application::vSyncCount() > 0 ? SDL_RENDERER_PRESENTVSYNC : 0;
+  impl_->backend.renderer = SDL_CreateRenderer(window.handle(), -1, SDL_RENDERER_ACCELERATED | vsync);
+  if (!impl_->backend.renderer) {
+    Log::Warning("No accelerated renderer ({}); drawing in software", SDL_GetError());
+    impl_->backend.renderer = SDL_CreateRenderer(window.handle(), -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!impl_->backend.renderer) throw std::runtime_error(std::string("no renderer: ") + SDL_GetError());
+  impl_->vsync = Application::vSyncCount();
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(impl_->backend.renderer, &info) == 0) Log::Info("Renderer: {}", info.name);
+  SDL_SetRenderDrawBlendMode(impl_->backend.renderer, SDL_BLENDMODE_BLEND);
+  SDL_GetRendererOutputSize(impl_->backend.renderer, &impl_->width, &impl_->height);
+  current = this;
+  engine_ = Engine::TryGet();
+  if (engine_) engine_->AddModule(this);
+}
+
+Renderer::~Renderer() {
+  if (engine_ && Engine::TryGet() == engine_) engine_->RemoveModule(this);
+  if (current == this) current = nullptr;
+}
+
+Renderer* Renderer::TryGet() { return current; }
+
+int Renderer::width() const { return impl_->width; }
+int Renderer::height() const { return impl_->height; }
+std::size_t Renderer::uploadedTextures() const { return impl_->backend.textures.size(); }
+
+void Renderer::Resize(int width, int height) {
+  if (window_) return;
+  width = std::max(1, width);
+  height = std::max(1, height);
+  impl_->context.reset();
+  impl_->backend.DropAll();
+  if (impl_->backend.renderer) SDL_DestroyRenderer(impl_->backend.renderer);
+  impl_->backend.renderer = nullptr;
+  if (impl_->surface) SDL_FreeSurface(impl_->surface);
+  // A software renderer on a plain surface needs no video driver, no display and no SDL_Init.
+  impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!impl_->surface) throw std::runtime_error(std::string("no surface: ") + SDL_GetError());
+  impl_->backend.renderer = SDL_CreateSoftwareRenderer(impl_->surface);
+  if (!impl_->backend.renderer) throw std::runtime_error(std::string("no software renderer: ") + SDL_GetError());
+  SDL_SetRenderDrawBlendMode(impl_->backend.renderer, SDL_BLENDMODE_BLEND);
+  impl_->width = width;
+  impl_->height = height;
+  Application::SetScreenSize(width, height);
+  frameDirty_ = true;
+}
+
+void Renderer::Render() {
+  frameDirty_ = true;
+  if (renderEveryFrame) {
+    DrawFrame();
+    if (window_) SDL_RenderPresent(impl_->backend.renderer);
+  }
+}
+
+void Renderer::EndFrame() { impl_->backend.DropDestroyed(); }
+
+void Renderer::RenderNow() {
+  DrawFrame();
+  if (window_) SDL_RenderPresent(impl_->backend.renderer);
+}
+
+void Renderer::EnsureFrame() {
+  // A window's back buffer is undefined after present, so it always draws afresh.
+  if (window_ || frameDirty_ || renderedFrame_ != Time::frameCount) DrawFrame();
+}
+
+void Renderer::DrawFrame() {
+  Impl& im = *impl_;
+  SDL_Renderer* r = im.backend.renderer;
+  im.backend.DropDestroyed();
+  if (window_) {
+    if (Application::vSyncCount() != im.vsync) {
+      im.vsync = Application::vSyncCount();
+      SDL_RenderSetVSync(r, im.vsync > 0 ? 1 : 0);
+    }
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    if (w != im.width || h != im.height || !im.context) {
+      im.width = std::max(1, w);
+      im.height = std::max(1, h);
+      im.context.reset();
+    }
+  }
+  if (!im.context) im.context = std::make_unique<RenderContext>(im.backend, im.width, im.height);
+  RenderContext& ctx = *im.context;
+  ctx.stats() = {};
+  const float W = static_cast<float>(im.width), H = static_cast<float>(im.height);
+
+  SDL_RenderSetClipRect(r, nullptr);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+
+  im.cameras.clear();
+  for (Camera* c : Camera::Registry())
+    if (c->isActiveAndEnabled()) im.cameras.push_back(c);
+  std::sort(im.cameras.begin(), im.cameras.end(), [](const Camera* a, const Camera* b) {
+    return a->depth != b->depth ? a->depth < b->depth : a->creationIndex() < b->creationIndex();
+  });
+  for (Camera* cam : im.cameras) {
+    Rect pr = cam->pixelRect();
+    if (window_) {
+      // Cameras measure against Application's screen size; map to the renderer's output if they differ.
+      const float kx = W / static_cast<float>(std::max(1, Application::ScreenWidth()));
+      const float ky = H / static_cast<float>(std::max(1, Application::ScreenHeight()));
+      pr = {pr.x * kx, pr.y * ky, pr.width * kx, pr.height * ky};
+    }
+    PixelRect vp{static_cast<int>(std::lround(pr.x)), static_cast<int>(std::lround(H - pr.y - pr.height)),
+                 static_cast<int>(std::lround(pr.width)), static_cast<int>(std::lround(pr.height))};
+    if (vp.w <= 0 || vp.h <= 0) continue;
+    if (cam->clearFlags == CameraClearFlags::SolidColor) {
+      Color bg = cam->backgroundColor;
+      SDL_Rect rr{vp.x, vp.y, vp.w, vp.h};
+      SDL_RenderSetClipRect(r, nullptr);
+      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(r, static_cast<Uint8>(std::clamp(bg.r, 0.0f, 1.0f) * 255 + 0.5f),
+                             static_cast<Uint8>(std::clamp(bg.g, 0.0f, 1.0f) * 255 + 0.5f),
+                             static_cast<Uint8>(std::clamp(bg.b, 0.0f, 1.0f) * 255 + 0.5f), 255);
+      SDL_RenderFillRect(r, &rr);
+      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    }
+    const Rect view = cam->WorldViewBounds();
+    im.items.clear();
+    for (Drawable* d : Drawable::WorldDrawables()) {
+      if (!d->isActiveAndEnabled() || !cam->SeesLayer(d->gameObject()->layer)) continue;
+      Rect b;
+      if (d->GetWorldBounds(b) && (b.x > view.x + view.width || b.x + b.width < view.x || b.y > view.y + view.height ||
+                                   b.y + b.height < view.y)) {
+        ++ctx.stats().culled;
+        continue;
+      }
+      im.items.push_back({d->sortingLayer, d->sortingOrder, d->transform().position().z, d->creationIndex(), d});
+    }
+    std::sort(im.items.begin(), im.items.end(), [](const DrawItem& a, const DrawItem& b) {
+      if (a.layer != b.layer) return a.layer < b.layer;
+      if (a.order != b.order) return a.order < b.order;
+      if (a.z != b.z) return a.z > b.z;
+      return a.creation < b.creation;
+    });
+    ctx.BeginPass(cam->WorldToPixelMatrix(W, H), &vp);
+    for (const DrawItem& item : im.items) {
+      auto state = ctx.SaveState();
+      try {
+        ctx.PushTransform(item.drawable->transform().LocalToWorld());
+        item.drawable->Draw(ctx);
+        ++ctx.stats().drawables;
+      } catch (const std::exception& e) {
+        Log::Exception(e, item.drawable->name() + " Draw");
+      }
+      ctx.RestoreState(state);
+    }
+    ctx.EndPass();
+  }
+
+  im.layers.clear();
+  for (ScreenLayer* l : ScreenLayer::All())
+    if (l->ScreenLayerVisible()) im.layers.push_back(l);
+  std::sort(im.layers.begin(), im.layers.end(), [](const ScreenLayer* a, const ScreenLayer* b) {
+    if (a->ScreenSortingOrder() != b->ScreenSortingOrder()) return a->ScreenSortingOrder() < b->ScreenSortingOrder();
+    return a->screenLayerCreation() < b->screenLayerCreation();
+  });
+  for (ScreenLayer* l : im.layers) {
+    ctx.BeginPass(Affine2{1, 0, 0, -1, 0, H}, nullptr);
+    try {
+      l->DrawScreen(ctx);
+    } catch (const std::exception& e) {
+      Log::Exception(e, "screen layer Draw");
+    }
+    ctx.EndPass();
+  }
+  ctx.Flush();
+  stats_ = ctx.stats();
+  ++framesRendered_;
+  renderedFrame_ = Time::frameCount;
+  frameDirty_ = false;
+}
+
+namespace {
+
+// Reads the whole target into a new ARGB8888 surface.
+SDL_Surface* ReadTarget(SDL_Renderer* r, int w, int h) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) {
+    SDL_FreeSurface(s);
+    return nullptr;
+  }
+  return s;
+}
+
+}  // namespace
+
+bool Renderer::SaveScreenshot(const std::string& path) {
+  EnsureFrame();
+  Impl& im = *impl_;
+  bool ok = false;
+  if (window_) {
+    SDL_Surface* s = ReadTarget(im.backend.renderer, im.width, im.height);
+    if (s) {
+      ok = IMG_SavePNG(s, path.c_str()) == 0;
+      SDL_FreeSurface(s);
+    }
+    SDL_RenderPresent(im.backend.renderer);
+  } else {
+    SDL_RenderFlush(im.backend.renderer);
+    ok = IMG_SavePNG(im.surface, path.c_str()) == 0;
+  }
+  if (!ok) Log::Error("Screenshot {} could not be written: {}", path, SDL_GetError());
+  return ok;
+}
+
+std::uint32_t Renderer::ReadPixelRGBA(int x, int y) {
+  Impl& im = *impl_;
+  if (x < 0 || y < 0 || x >= im.width || y >= im.height) return 0;
+  EnsureFrame();
+  std::uint32_t argb = 0;
+  if (window_) {
+    SDL_Rect one{x, y, 1, 1};
+    SDL_RenderReadPixels(im.backend.renderer, &one, SDL_PIXELFORMAT_ARGB8888, &argb, 4);
+    SDL_RenderPresent(im.backend.renderer);
+  } else {
+    SDL_RenderFlush(im.backend.renderer);
+    SDL_LockSurface(im.surface);
+    argb = *reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(im.surface->pixels) +
+                                                   y * im.surface->pitch + x * 4);
+    SDL_UnlockSurface(im.surface);
+  }
+  return (argb << 8) | (argb >> 24);
+}
+
+Color Renderer::ReadPixel(int x, int y) { return UnpackRGBA(ReadPixelRGBA(x, y)); }
+
+}  // namespace engine

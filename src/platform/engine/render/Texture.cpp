@@ -1,0 +1,66 @@
+#include "platform/engine/render/Texture.hpp"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+std::uint64_t nextTextureId = 1;
+std::size_t liveTextures = 0;
+
+std::vector<std::uint64_t>& DestroyedIds() {
+  static std::vector<std::uint64_t> ids;
+  return ids;
+}
+
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+}  // namespace
+
+std::uint32_t PackRGBA(Color c) {
+  return (std::uint32_t{ToByte(c.r)} << 24) | (std::uint32_t{ToByte(c.g)} << 16) | (std::uint32_t{ToByte(c.b)} << 8) |
+         std::uint32_t{ToByte(c.a)};
+}
+
+Color UnpackRGBA(std::uint32_t rgba) { return Color::Hex(rgba, true); }
+
+TextureHandle Texture::Create(int width, int height, std::vector<std::uint32_t> rgba, FilterMode filter,
+                              std::string name) {
+  if (width <= 0 || height <= 0 ||
+      rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+    return nullptr;
+  return std::make_shared<const Texture>(Key{}, width, height, std::move(rgba), filter, std::move(name));
+}
+
+Texture::Texture(Key, int width, int height, std::vector<std::uint32_t> rgba, FilterMode filter, std::string name)
+    : width_(width), height_(height), pixels_(std::move(rgba)), filter_(filter), name_(std::move(name)),
+      id_(nextTextureId++) {
+  DestroyedIds();  // constructed before any texture, so it outlives static ones at exit
+  ++liveTextures;
+}
+
+Texture::~Texture() {
+  --liveTextures;
+  DestroyedIds().push_back(id_);
+}
+
+std::uint32_t Texture::GetPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+}
+
+void Texture::SetPixels(std::vector<std::uint32_t> rgba) const {
+  if (rgba.size() != pixels_.size()) return;
+  pixels_ = std::move(rgba);
+  ++version_;
+}
+
+std::vector<std::uint64_t> Texture::TakeDestroyedIds() {
+  std::vector<std::uint64_t> out;
+  out.swap(DestroyedIds());
+  return out;
+}
+
+std::size_t Texture::LiveCount() { return liveTextures; }
+
+}  // namespace engine
