@@ -115,6 +115,18 @@ GameObject* GameObject::FindIncludingInactive(std::string_view name) {
   return FindInScenes([&](GameObject& g) { return g.name == name; }, true);
 }
 
+void GameObject::ForEachObject(const std::function<bool(GameObject&)>& visit, bool includeInactive) {
+  Engine* e = Engine::TryGet();
+  if (!e) return;
+  bool goOn = true;
+  for (Scene* s : e->loadedScenes()) {
+    s->ForEachObject([&](GameObject& g) {
+      if (goOn && !g.destroyed && (includeInactive || g.activeInHierarchy())) goOn = visit(g);
+    }, includeInactive);
+    if (!goOn) break;
+  }
+}
+
 GameObject* GameObject::FindWithTag(std::string_view t) {
   return FindInScenes([&](GameObject& g) { return g.tag == t; }, false);
 }

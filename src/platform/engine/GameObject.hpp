@@ -1,5 +1,6 @@
 #pragma once
 // An object of a scene: name, tag, active flag, a Transform, child objects and components, all owned here.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -83,6 +84,22 @@ class GameObject final : public Object {
   static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
   // Also finds inactive objects; for automation and scene wiring.
   static GameObject* FindIncludingInactive(std::string_view name);
+  // Visits the objects of every loaded scene (active ones only unless includeInactive); stop by returning false.
+  static void ForEachObject(const std::function<bool(GameObject&)>& visit, bool includeInactive = false);
+  // The first enabled component of type T on an active object of any loaded scene.
+  template <typename T>
+  static T* FindObjectOfType() {
+    T* found = nullptr;
+    ForEachObject([&](GameObject& g) {
+      for (T* t : g.GetComponents<T>())
+        if (t->enabled()) {
+          found = t;
+          return false;
+        }
+      return true;
+    });
+    return found;
+  }
 
   // Engine internals.
   void Attach(std::unique_ptr<Component> component);

@@ -1,0 +1,16 @@
+#pragma once
+// The page-based advertisement policy as the pages reach it: through its instance, created by the start-up
+// scene and kept across scene loads. Pages check the instance before calling it.
+#include "ads/PageType.hpp"
+#include "platform/engine/Behaviour.hpp"
+
+namespace game {
+
+class AdManager : public engine::Behaviour {
+ public:
+  static inline engine::Ref<AdManager> _instance;
+
+  virtual void RunActions(PageType page, int level = 1, int score = 0) = 0;
+};
+
+}  // namespace game

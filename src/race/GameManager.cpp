@@ -1,0 +1,360 @@
+#include "race/GameManager.hpp"
+
+#include <algorithm>
+
+#include "ads/AdManager.hpp"
+#include "ads/AdsManager.hpp"
+#include "career/LevelSelection.hpp"
+#include "career/ModeSelection.hpp"
+#include "career/RewardManager.hpp"
+#include "career/Upgrade.hpp"
+#include "menu/AudioClipManager.hpp"
+#include "menu/BGSoundManager.hpp"
+#include "platform/engine/GameObject.hpp"
+#include "platform/engine/Log.hpp"
+#include "platform/engine/Prefs.hpp"
+#include "platform/engine/Random.hpp"
+#include "platform/engine/SceneManager.hpp"
+#include "platform/engine/Time.hpp"
+#include "platform/engine/anim/Animator.hpp"
+#include "platform/engine/tween/Tween.hpp"
+#include "platform/services/analytics/Analytics.hpp"
+#include "platform/services/remoteconfig/RemoteConfig.hpp"
+#include "race/LevelCompleteTrigger.hpp"
+#include "race/LevelData.hpp"
+#include "race/RaceManager.hpp"
+#include "race/SmoothFollow.hpp"
+#include "race/StuntController.hpp"
+
+namespace game {
+
+using engine::Ref;
+
+GameManager::GameManager() {
+  RegisterInvokable("EngagingVoiceLines", [this] { EngagingVoiceLines(); });
+}
+
+void GameManager::SetShown(const Ref<engine::GameObject>& object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
+void GameManager::SetShown(const Ref<engine::AudioSource>& source, bool shown) {
+  if (source) source->gameObject()->SetActive(shown);
+}
+
+void GameManager::ShowInterstitialIf(const char* remoteSwitch, bool logRemote) {
+  if (!engine::RemoteConfig::GetBool(remoteSwitch)) return;
+  if (logRemote) engine::Log::Info("Remote Ads");
+  if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial();
+}
+
+// ---------------------------------------------------------------- set-up
+
+void GameManager::Awake() {
+  _instance = this;
+  levelNumber = LevelSelection::levelNumber;
+  engine::Log::Info("Current_Level{0}", levelNumber);
+  for (auto& source : contdown) SetShown(source, false);
+  if (cameFromMenu) {
+    switch (ModeSelection::noOfRacers) {
+      case ModeSelection::NoOfRacers::four: PlayVs = playVs::fourPlayers; break;
+      case ModeSelection::NoOfRacers::six: PlayVs = playVs::sixPlayers; break;
+      case ModeSelection::NoOfRacers::two: PlayVs = playVs::twoPlayers; break;
+      default: break;  // an unknown size keeps the scene's
+    }
+  }
+  if (playBg) {
+    if (engine::GameObject* music = engine::GameObject::Find("BGSoundManager"))
+      if (auto* source = music->GetComponent<engine::AudioSource>()) playBg = source;
+    playBg->clip = playBgSound;
+    playBg->loop = true;
+    playBg->Play();
+  }
+  if (AdManager::_instance) AdManager::_instance->RunActions(PageType::InGame);
+}
+
+void GameManager::Start() {
+  if (levelNumber > 0 && levelNumber % 3 == 0) {
+    SetShown(snowPanel, true);
+    isSnowLevel = true;  // the set-up goes on from one of the snow panel's buttons
+  } else {
+    AfterSnowLevelCheck();
+  }
+  // The scenery's haze stands in for the scene fog; it is always on.
+  if (BGSoundManager* music = BGSoundManager::_instance.get()) music->StopPlaying();
+  if (Levelnumber) Levelnumber->text = std::to_string(levelNumber);
+  std::string event = "level_start_lvlno_" + std::to_string(levelNumber);
+  engine::Analytics::LogEvent(event);
+  engine::Log::Info("{0}", event);
+}
+
+void GameManager::RewardedAdForSnowLevel() {
+  if (!RewardManager::_instance) return;
+  RewardManager::_instance->_ID = 22;
+  if (AdsManager* ads = AdsManager::Instance()) ads->ShowRewardedAds();
+}
+
+void GameManager::AfterSnowLevelCheck() {
+  SetShown(snowPanel, false);
+  if (levelNumber == 1) {
+    SetShown(ObjPanel, true);
+    SetShown(raceCountDownPopup, false);
+  } else {
+    SetShown(ObjPanel, false);
+    SetShown(raceCountDownPopup, true);
+    StartCountdown();
+  }
+  SetLevelsAndBikes();
+  if (camFollow) camFollow->SetPlayerBike();
+}
+
+void GameManager::SetLevelsAndBikes() {
+  engine::Log::Info("CameFromMenu___{0}", cameFromMenu ? "True" : "False");
+  if (levels.empty()) {
+    engine::Log::Error("GameManager: Levels array is null or empty!");
+    return;
+  }
+  if (playerBikes.empty()) {
+    engine::Log::Error("GameManager: playerBikes array is null or empty!");
+    return;
+  }
+  for (auto& level : levels) SetShown(level, false);
+  for (auto& bike : playerBikes) SetShown(bike, false);
+
+  int L = levelNumber + (isSnowLevel && !isSnowLevelGranted ? 1 : 0);
+  const int levelCount = static_cast<int>(levels.size());
+  const int bikeCount = static_cast<int>(playerBikes.size());
+  if (cameFromMenu) {
+    if (Upgrade::_instance) bikeNumber = Upgrade::carIndex;
+    if (LevelSelection::_instance) L = LevelSelection::levelNumber;
+    bikeIndex_ = std::clamp(bikeNumber, 0, bikeCount - 1);
+    levelIndex_ = L - 1 < 0 ? 0 : std::min(L - 1, levelCount - 1);
+  } else {
+    levelIndex_ = std::clamp(L - 1, 0, levelCount - 1);
+    bikeIndex_ = std::clamp(bikeNumber - 1, 0, bikeCount - 1);
+  }
+  myLevel = levels[static_cast<std::size_t>(levelIndex_)];
+  currentPlayerBike = playerBikes[static_cast<std::size_t>(bikeIndex_)];
+  SetShown(myLevel, true);
+  SetShown(currentPlayerBike, true);
+  Invoke("GenerateAiBike", 0);
+  engine::Log::Info(
+      "[SetLevelsAndBikes] levelNumber={0}, levelIndex={1}, bikeNumber={2}, bikeIndex={3}, levels.Length={4}, "
+      "playerBikes.Length={5}",
+      L, levelIndex_, bikeNumber, bikeIndex_, levelCount, bikeCount);
+}
+
+// ---------------------------------------------------------------- countdown
+
+void GameManager::StartCountdown() { StartRoutine(RaceCountDown(0)); }
+
+void GameManager::FadeCaption() {
+  if (!raceCountDownTxt) return;
+  engine::Color c = raceCountDownTxt->color;
+  c.a = 1;
+  raceCountDownTxt->color = c;
+  engine::Tween::FadeTo(*raceCountDownTxt, 0,
+                        engine::TweenParams{}.Duration(1).Easing(engine::EaseType::linear).IgnoreTimeScale());
+}
+
+engine::Routine GameManager::CountdownStep(int step, const char* caption) {
+  SetShown(contdown.size() > static_cast<std::size_t>(step) ? contdown[static_cast<std::size_t>(step)] : nullptr, true);
+  if (raceCountDownTxt) {
+    raceCountDownTxt->text = caption;
+    engine::GameObject& obj = *raceCountDownTxt->gameObject();
+    engine::Tween::Stop(obj);
+    obj.transform().localScale = {1, 1, obj.transform().localScale.z};
+    engine::Tween::ScaleTo(obj, engine::Axes::XY(textSize, textSize),
+                           engine::TweenParams{}.Duration(1).Delay(0.1f).Easing(engine::EaseType::linear));
+  }
+  co_await engine::Wait(0.1f);
+}
+
+engine::Routine GameManager::RaceCountDown(float /*waitTime*/) {
+  co_await engine::Wait(0.5f);
+
+  SetShown(contdown.empty() ? nullptr : contdown[0], true);
+  if (bikeidle) bikeidle->SetEnabled(true);
+  if (raceCountDownTxt) {
+    raceCountDownTxt->text = "3";
+    engine::Tween::ScaleTo(*raceCountDownTxt->gameObject(), engine::Axes::XY(textSize, textSize),
+                           engine::TweenParams{}.Duration(1).Easing(engine::EaseType::linear));
+  }
+  co_await engine::Wait(0.1f);
+  FadeCaption();
+  co_await engine::Wait(1.1f);
+
+  const char* captions[] = {"2", "1", "GO"};
+  for (int i = 0; i < 3; ++i) {
+    co_await CountdownStep(i + 1, captions[i]);
+    if (i == 2) {
+      SetShown(Gplaysound.empty() ? nullptr : Gplaysound[0], true);
+      if (AudioClipManager* sounds = AudioClipManager::Instance()) sounds->Play(2);
+    }
+    FadeCaption();
+    co_await engine::Wait(1.1f);
+  }
+
+  auto enableFirstChildAnimation = [](const Ref<engine::GameObject>& stand) {
+    if (!stand || stand->transform().childCount() == 0) return;
+    engine::GameObject& child = stand->transform().GetChild(0)->gameObject();
+    if (auto* animator = child.GetComponent<engine::Animator>()) animator->SetEnabled(true);
+  };
+  for (auto& entry : startStandList) {
+    enableFirstChildAnimation(startStand);
+    enableFirstChildAnimation(entry);
+  }
+  SetShown(raceCountDownPopup, false);
+  if (raceCountDownTxt) raceCountDownTxt->gameObject()->SetActive(false);
+  if (RaceManager::_instance) RaceManager::_instance->StartRace();
+}
+
+// ---------------------------------------------------------------- level 1
+
+void GameManager::OkObj() {
+  ShowInterstitialIf("Obj_Ok_ad_dirt_qv", false);
+  SetShown(ObjPanel, false);
+  SetShown(raceCountDownPopup, true);
+  StartCountdown();
+  engine::Time::timeScale = 1;
+}
+
+void GameManager::HelpContinueClick() {
+  SetShown(raceCountDownPopup, true);
+  StartCountdown();
+  SetShown(helpImg, false);
+  engine::Prefs::SetString(help, "false");
+}
+
+void GameManager::SetFalseTut() {
+  engine::Log::Info("false");
+  SetShown(accelerateUi, false);
+  if (RaceManager::_instance) RaceManager::_instance->StartRace();
+}
+
+void GameManager::ShowStuntTut() {
+  SetShown(stuntTut, true);
+  engine::Time::timeScale = 0;
+}
+
+void GameManager::PerformStunts() {
+  if (levelNumber == 1) {
+    SetShown(stuntTut, false);
+    engine::Time::timeScale = 1;
+  }
+  if (currentPlayerBike)
+    if (auto* stunts = currentPlayerBike->GetComponentInChildren<StuntController>()) stunts->PerformRandomStunt();
+}
+
+// ---------------------------------------------------------------- coins and voices
+
+void GameManager::Count() { StartRoutine(CoinSoundRoutine()); }
+
+engine::Routine GameManager::CoinSoundRoutine() {
+  SetShown(Coinscollect, true);
+  co_await engine::WaitRealtime(0.3f);
+  SetShown(Coinscollect, false);
+}
+
+void GameManager::coinCount() { StartRoutine(CoinScoreRoutine()); }
+
+engine::Routine GameManager::CoinScoreRoutine() {
+  SetShown(coinScore, true);
+  engine::Prefs::SetInt("Mycoins", engine::Prefs::GetInt("Mycoins") + 100);
+  co_await engine::Wait(0.2f);
+  SetShown(coinScore, false);
+}
+
+void GameManager::PlayStuntSound() { Invoke("EngagingVoiceLines", 0.5f); }
+
+void GameManager::EngagingVoiceLines() {
+  const int lines = static_cast<int>(engagingVoice.size());
+  if (lines == 0) {
+    engine::Log::Warning("GameManager: no voice lines");
+    return;
+  }
+  if (engaingVoiceNo == -1) engaingVoiceNo = engine::Random::Range(0, lines);
+  if (engaingVoiceNo < 0 || engaingVoiceNo >= lines) engaingVoiceNo = 0;
+  engine::Log::Info("Engaging Voice No: {0}", engaingVoiceNo);
+  if (engagingVoiceClip) engagingVoiceClip->PlayOneShot(engagingVoice[static_cast<std::size_t>(engaingVoiceNo)]);
+  engaingVoiceNo++;
+}
+
+// ---------------------------------------------------------------- pause, resume, retry, home
+
+void GameManager::Pausefunc() {
+  engine::Time::timeScale = 0;
+  SetShown(PausePannel, true);
+  ShowInterstitialIf("pauseBtn_gamePlay_InterAd", false);
+}
+
+void GameManager::Resume() {
+  SetShown(PausePannel, false);
+  engine::Time::timeScale = 1;
+  ShowInterstitialIf("resumeBtn_InterAd", true);
+}
+
+void GameManager::Reset() {
+  SetShown(PausePannel, false);
+  engine::Time::timeScale = 1;
+  engine::Scene& active = engine::SceneManager::GetActiveScene();
+  if (active.buildIndex() >= 0)
+    engine::SceneManager::LoadScene(active.buildIndex());
+  else
+    engine::SceneManager::LoadScene(active.name());
+  ShowInterstitialIf("retry_pause_ad_dirt_qv", false);
+}
+
+void GameManager::Home() {
+  engine::Time::timeScale = 1;
+  engine::SceneManager::LoadSceneAsync(3);
+  ShowInterstitialIf("Home_ad_dirt_qv", true);
+}
+
+// ---------------------------------------------------------------- the end
+
+void GameManager::PlayRaceWinSound() {
+  if (!playBg) return;
+  playBg->Stop();
+  if (AudioClipManager* sounds = AudioClipManager::Instance()) sounds->Play(3);
+}
+
+void GameManager::PlayRaceLooseSound() {
+  if (playBg) playBg->Stop();
+  if (AudioClipManager* sounds = AudioClipManager::Instance()) sounds->Play(4);
+}
+
+void GameManager::HideEnvironment() {
+  SetShown(desertTheme, false);
+  SetShown(greenTheme, false);
+}
+
+void GameManager::EnableEnvironment() {
+  LevelData* level = LevelData::_instance.get();
+  if (!level) return;
+  if (level->theme == LevelData::Theme::jungle) SetShown(greenTheme, true);
+  if (level->theme == LevelData::Theme::desert) SetShown(desertTheme, true);
+}
+
+void GameManager::HideIngameUI() {
+  if (!stuntBtn) return;
+  // Far outside the interface, so nothing of them is seen or can be touched.
+  stuntBtn->transform().SetPosition({100000, 100000, 1000});
+  if (topBarUI) topBarUI->transform().SetPosition({0, 100000, 0});
+}
+
+void GameManager::ShowLevelFail() {}
+
+void GameManager::WatchAdBike() {
+  if (AdsManager* ads = AdsManager::Instance()) ads->ShowRewardedAds();
+  if (LevelCompleteTrigger::_instance) LevelCompleteTrigger::_instance->ShowLevelComplete();
+  SetShown(bikeRewardPanel, false);
+}
+
+void GameManager::CloseRewardPanel() {
+  if (LevelCompleteTrigger::_instance) LevelCompleteTrigger::_instance->ShowLevelComplete();
+  SetShown(bikeRewardPanel, false);
+  if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial();
+}
+
+}  // namespace game
