@@ -44,7 +44,13 @@ class SdlBackend final : public RenderBackend {
   std::vector<std::uint32_t> convert;
   bool warned = false;
 
-  ~SdlBackend() override { DropAll(); }
+  SdlBackend() { Texture::WatchDestroyed(true); }
+  ~SdlBackend() override {
+    DropAll();
+    Texture::WatchDestroyed(false);
+  }
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
 
   void DropAll() {
     for (auto& [id, up] : textures)

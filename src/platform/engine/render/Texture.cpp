@@ -6,11 +6,20 @@ namespace engine {
 namespace {
 
 std::uint64_t nextTextureId = 1;
+int watchers = 0;
 std::size_t liveTextures = 0;
 
+// Static textures (caches, shared looks) may die at exit after the list is gone; the flag, trivially
+// destroyed, says so.
+bool idListGone = false;
+struct IdList {
+  std::vector<std::uint64_t> ids;
+  ~IdList() { idListGone = true; }
+};
+
 std::vector<std::uint64_t>& DestroyedIds() {
-  static std::vector<std::uint64_t> ids;
-  return ids;
+  static IdList list;
+  return list.ids;
 }
 
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
@@ -35,13 +44,12 @@ TextureHandle Texture::Create(int width, int height, std::vector<std::uint32_t> 
 Texture::Texture(Key, int width, int height, std::vector<std::uint32_t> rgba, FilterMode filter, std::string name)
     : width_(width), height_(height), pixels_(std::move(rgba)), filter_(filter), name_(std::move(name)),
       id_(nextTextureId++) {
-  DestroyedIds();  // constructed before any texture, so it outlives static ones at exit
   ++liveTextures;
 }
 
 Texture::~Texture() {
   --liveTextures;
-  DestroyedIds().push_back(id_);
+  if (watchers > 0 && !idListGone) DestroyedIds().push_back(id_);
 }
 
 std::uint32_t Texture::GetPixel(int x, int y) const {
@@ -59,6 +67,11 @@ std::vector<std::uint64_t> Texture::TakeDestroyedIds() {
   std::vector<std::uint64_t> out;
   out.swap(DestroyedIds());
   return out;
+}
+
+void Texture::WatchDestroyed(bool watch) {
+  watchers = std::max(0, watchers + (watch ? 1 : -1));
+  if (watchers == 0 && !idListGone) DestroyedIds().clear();
 }
 
 std::size_t Texture::LiveCount() { return liveTextures; }

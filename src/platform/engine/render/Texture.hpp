@@ -47,8 +47,10 @@ class Texture {
   // Backend bookkeeping: a unique id and a counter that moves on with every pixel change.
   std::uint64_t id() const { return id_; }
   std::uint64_t version() const { return version_; }
-  // Ids of textures destroyed since the last call; a backend drains it to free what it uploaded.
+  // Ids of textures destroyed since the last call; a backend drains it to free what it uploaded. Ids are
+  // only kept while some backend has asked for them (WatchDestroyed(true), one call per backend).
   static std::vector<std::uint64_t> TakeDestroyedIds();
+  static void WatchDestroyed(bool watch);
   static std::size_t LiveCount();
 
  private:
