@@ -4,6 +4,8 @@
 #include <iostream>
 
 #include "platform/engine/Driver.hpp"
+#include "platform/engine/Log.hpp"
+#include "platform/engine/Platform.hpp"
 #include "scenes/SceneRegistry.hpp"
 
 int main(int argc, char** argv) {
@@ -22,6 +24,14 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
   if (*seedOption) options.seed = seed;
 
+  engine::Platform platform;
   engine::Driver driver(options);
-  return driver.Run(game::RegisterGameScenes);
+  driver.SetHooks(platform.Hooks());
+  try {
+    return driver.Run(game::RegisterGameScenes);
+  } catch (const std::exception& e) {
+    std::cerr << "dirtline: " << e.what() << "\n";
+    if (!options.headless) std::cerr << "dirtline: without a display, run with --headless\n";
+    return 3;
+  }
 }

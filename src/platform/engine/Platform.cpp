@@ -1,0 +1,78 @@
+#include "platform/engine/Platform.hpp"
+
+#include <filesystem>
+
+#include "platform/engine/Application.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/engine/Log.hpp"
+#include "platform/engine/audio/AudioSystem.hpp"
+#include "platform/engine/input/Input.hpp"
+#include "platform/engine/input/InputModule.hpp"
+#include "platform/engine/physics/PhysicsWorld.hpp"
+#include "platform/engine/render/Renderer.hpp"
+#include "platform/engine/render/Window.hpp"
+#include "platform/engine/tween/TweenModule.hpp"
+#include "platform/engine/ui/UiModule.hpp"
+#include "platform/services/analytics/Analytics.hpp"
+#include "platform/services/localization/Localization.hpp"
+
+namespace engine {
+
+struct Platform::Modules {
+  std::unique_ptr<Window> window;
+  std::unique_ptr<InputModule> input;
+  std::unique_ptr<UiModule> ui;
+  std::unique_ptr<PhysicsWorld> physics;
+  std::unique_ptr<TweenModule> tweens;
+  std::unique_ptr<AudioSystem> audio;
+  std::unique_ptr<Renderer> renderer;
+};
+
+Platform::Platform() = default;
+Platform::~Platform() { Destroy(); }
+
+void Platform::Create(Engine& engine, const DriverOptions& options) {
+  Destroy();
+  modules_ = std::make_unique<Modules>();
+  Modules& m = *modules_;
+  if (!options.headless) m.window = std::make_unique<Window>();
+  m.input = std::make_unique<InputModule>(engine);
+  if (m.window) m.input->AttachWindow(*m.window);
+  m.ui = std::make_unique<UiModule>(engine);
+  m.physics = std::make_unique<PhysicsWorld>();
+  m.tweens = std::make_unique<TweenModule>(engine);
+  m.audio = std::make_unique<AudioSystem>(options.headless ? AudioBackend::Headless : AudioBackend::Device);
+  m.renderer = m.window ? std::make_unique<Renderer>(*m.window) : std::make_unique<Renderer>();
+
+  Analytics::SetOutputFile((std::filesystem::path(Application::persistentDataPath()) / "analytics.jsonl").string());
+  Localization::Initialize();
+}
+
+void Platform::Destroy() {
+  if (!modules_) return;
+  Modules& m = *modules_;
+  // The reverse of creation: nothing outlives what it was made on.
+  m.renderer.reset();
+  m.audio.reset();
+  m.tweens.reset();
+  m.physics.reset();
+  m.ui.reset();
+  m.input.reset();
+  m.window.reset();
+  modules_.reset();
+  Analytics::SetOutputFile({});
+}
+
+DriverHooks Platform::Hooks() {
+  DriverHooks hooks;
+  hooks.createModules = [this](Engine& engine, const DriverOptions& options) { Create(engine, options); };
+  hooks.destroyModules = [this] { Destroy(); };
+  hooks.screenshot = [this](const std::string& file) {
+    return modules_ && modules_->renderer && modules_->renderer->SaveScreenshot(file);
+  };
+  hooks.touch = [](const std::string& name, bool down) { return Input::TouchObject(name, down); };
+  hooks.key = [](const std::string& key, bool down) { return Input::InjectKeyByName(key, down); };
+  return hooks;
+}
+
+}  // namespace engine
