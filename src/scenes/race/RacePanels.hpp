@@ -1,0 +1,29 @@
+#pragma once
+// The parts of the race screen, one builder each, used by BuildRaceScreen. Each builds under the canvas
+// root, stores what it made in the manager's field and returns the part's root object.
+#include <functional>
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+class GameManager;
+
+// A button action that calls one of the manager's operations while the manager is alive.
+std::function<void()> Call(GameManager& manager, void (GameManager::*operation)());
+
+engine::GameObject& BuildTopBar(engine::GameObject& root, GameManager& manager);
+engine::GameObject& BuildCountdown(engine::GameObject& root, GameManager& manager);
+engine::GameObject& BuildRaceNotices(engine::GameObject& root, GameManager& manager);  // coins, resetting
+engine::GameObject& BuildStuntButton(engine::GameObject& root, GameManager& manager);
+engine::GameObject& BuildRaceHints(engine::GameObject& root, GameManager& manager);  // level-1 hints
+engine::GameObject& BuildPausePanel(engine::GameObject& root, GameManager& manager);
+engine::GameObject& BuildSnowPanel(engine::GameObject& root, GameManager& manager);
+engine::GameObject& BuildHelpPanel(engine::GameObject& root, GameManager& manager);
+engine::GameObject& BuildObjectivePanel(engine::GameObject& root, GameManager& manager);
+engine::GameObject& BuildBikeRewardPanel(engine::GameObject& root, GameManager& manager);
+engine::GameObject& BuildLoadingOverlay(engine::GameObject& root, GameManager& manager);
+
+}  // namespace game

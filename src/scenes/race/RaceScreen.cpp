@@ -1,0 +1,41 @@
+#include "scenes/race/RaceScreen.hpp"
+
+#include "platform/engine/GameObject.hpp"
+#include "platform/engine/Scene.hpp"
+#include "platform/engine/ui/Canvas.hpp"
+#include "race/GameManager.hpp"
+#include "scenes/kit/UiKit.hpp"
+#include "scenes/race/RacePanels.hpp"
+
+namespace game {
+
+std::function<void()> Call(GameManager& manager, void (GameManager::*operation)()) {
+  engine::Ref<GameManager> target = &manager;
+  return [target, operation] {
+    if (GameManager* gm = target.get()) (gm->*operation)();
+  };
+}
+
+engine::Canvas& BuildRaceScreen(engine::Scene& scene, GameManager& manager) {
+  kit::EnsureEventSystem(scene);
+  engine::Canvas& canvas = kit::MakeCanvas(scene, "RaceScreen", kRaceScreenOrder);
+  engine::GameObject& root = *canvas.gameObject();
+
+  // Back to front: what rides along with the race, then the pages that stop it.
+  BuildTopBar(root, manager);
+  BuildCountdown(root, manager);
+  BuildRaceNotices(root, manager);
+  BuildStuntButton(root, manager);
+  BuildRaceHints(root, manager);
+  BuildObjectivePanel(root, manager);
+  BuildHelpPanel(root, manager);
+  BuildSnowPanel(root, manager);
+  BuildBikeRewardPanel(root, manager);
+  BuildPausePanel(root, manager);
+
+  engine::Canvas& loadingCanvas = kit::MakeCanvas(scene, "LoadingScreen", kLoadingOrder);
+  BuildLoadingOverlay(*loadingCanvas.gameObject(), manager);
+  return canvas;
+}
+
+}  // namespace game

@@ -1,0 +1,38 @@
+#include "platform/engine/GameObject.hpp"
+#include "platform/engine/ui/Image.hpp"
+#include "race/GameManager.hpp"
+#include "scenes/kit/Spin.hpp"
+#include "scenes/kit/UiKit.hpp"
+#include "scenes/race/RacePanels.hpp"
+
+namespace game {
+
+using namespace kit;
+
+engine::GameObject& BuildSnowPanel(engine::GameObject& root, GameManager& manager) {
+  engine::GameObject& snow = Modal(root, "snowPanel");
+  engine::GameObject& card =
+      Panel(snow, "Card", Place::Centre({900, 800}), PanelStyle{.title = "SNOW LEVEL", .header = palette::kIce});
+
+  engine::Image& glow =
+      ImageBox(card, "Glow", Place::Centre({230, 230}, {0, 120}), engine::Color{0.62f, 0.85f, 1.0f, 0.22f});
+  glow.shape = engine::ImageShape::Ellipse;
+  glow.borderWidth = 4;
+  glow.borderColor = engine::Color{0.8f, 0.93f, 1.0f, 0.45f};
+  IconBox(*glow.gameObject(), "Snowflake", IconKind::Snowflake, Place::Centre({170, 170}), engine::Color::Hex(0xEAF6FF))
+      .gameObject()
+      ->AddComponent<Spin>()
+      ->degreesPerSecond = 18;
+
+  Body(card, "Offer", "Watch a short video to ride the snow level!", Place::Centre({780, 120}, {0, -70}), 44);
+
+  Button(card, "RewardedAdForSnowLevel", "WATCH", ButtonStyle::Primary, Place::Centre({370, 140}, {-200, -270}),
+         Call(manager, &GameManager::RewardedAdForSnowLevel), IconKind::Video);
+  Button(card, "AfterSnowLevelCheck", "NO THANKS", ButtonStyle::Secondary, Place::Centre({370, 140}, {200, -270}),
+         Call(manager, &GameManager::AfterSnowLevelCheck));
+  manager.snowPanel = &snow;
+  snow.SetActive(false);
+  return snow;
+}
+
+}  // namespace game
