@@ -27,6 +27,15 @@ const ShippedClip kClips[] = {
     {"engine_idle", 1.0, true},       {"engine_throttle", 1.0, true},  {"boost_rev", 1.3, false},
     {"type_tick", 0.035, false},      {"typing_loop", 1.2, true},      {"spin_tick", 0.04, false},
     {"reward_jingle", 3.0, false},    {"stunt_whoosh", 0.75, false},
+    // The rider's cheers (tools/voicegen).
+    {"voice_0", 0.4072, false},
+    {"voice_1", 0.6776, false},
+    {"voice_2", 0.9344, false},
+    {"voice_3", 0.5953, false},
+    {"voice_4", 0.5072, false},
+    {"voice_5", 0.5888, false},
+    {"voice_6", 0.5558, false},
+    {"voice_7", 0.5230, false},
 };
 
 class AudioAssetsTest : public testing::TestWithParam<ShippedClip> {
