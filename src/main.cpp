@@ -6,6 +6,7 @@
 #include "platform/engine/Driver.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Platform.hpp"
+#include "scenes/InGameScene.hpp"
 #include "scenes/SceneRegistry.hpp"
 
 int main(int argc, char** argv) {
@@ -21,8 +22,15 @@ int main(int argc, char** argv) {
   app.add_option("--script", options.script, "Automation script to run")->check(CLI::ExistingFile);
   app.add_option("--report", options.report, "Write a JSON report here on exit");
   app.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame here on exit");
+  app.add_option("--level", game::RaceLaunch::level, "Level of a race entered directly (from 1)")
+      ->check(CLI::Range(1, 9999));
+  app.add_option("--racers", game::RaceLaunch::racers, "Racers in a race entered directly")
+      ->check(CLI::IsMember({1, 2, 4, 6}));
+  app.add_option("--bike", game::RaceLaunch::bike, "Garage bike of a race entered directly (from 1)")
+      ->check(CLI::Range(1, 99));
   CLI11_PARSE(app, argc, argv);
   if (*seedOption) options.seed = seed;
+  if (options.scene.empty()) options.scene = game::StartScene();
 
   engine::Platform platform;
   engine::Driver driver(options);

@@ -2,13 +2,19 @@
 
 #include "platform/engine/Engine.hpp"
 #include "scenes/AutomationTestScene.hpp"
+#include "scenes/InGameScene.hpp"
+#include "scenes/MenuPlaceholderScene.hpp"
 
 namespace game {
 
 void RegisterGameScenes(engine::Engine& engine) {
   engine.RegisterScene("AutomationTest", BuildAutomationTestScene);
-  // The game's scenes join the build list as they are built; positions match the shipped order.
-  engine.SetBuildList({"AutomationTest"});
+  engine.RegisterScene("MainMenu", BuildMenuPlaceholderScene);
+  engine.RegisterScene("InGame", BuildInGameScene);
+  // The shipped order; the start-up scenes join as they are built. Until then the game opens on the race.
+  engine.SetBuildList({"LanguageStart", "Splash", "AdsInitialization", "MainMenu", "InGame"});
 }
+
+const char* StartScene() { return "InGame"; }
 
 }  // namespace game

@@ -1,0 +1,37 @@
+#pragma once
+// Builds a bike as the race expects it: the chassis object (rigid body, frame collider, centre-of-mass marker
+// "COM", probe marker "rayCastPivote", dirt spray "dirtParticleEffect") with its two wheel bodies as children
+// ("FrontWheel", "BackWheel") held by two wheel joints, dressed with the bike's drawings. Bikes live on their
+// own layer, which does not collide with itself: racers ride through each other.
+#include <string>
+
+#include "platform/engine/Scene.hpp"
+#include "scenes/BikeCatalog.hpp"
+#include "scenes/LevelFile.hpp"
+#include "scenes/art/BikeLook.hpp"
+
+namespace game {
+
+struct BuiltBike {
+  engine::GameObject* chassis = nullptr;
+  engine::GameObject* frontWheel = nullptr;
+  engine::GameObject* backWheel = nullptr;
+  engine::GameObject* com = nullptr;
+  engine::GameObject* rayCastPivote = nullptr;
+  engine::GameObject* dirt = nullptr;
+  engine::GameObject* fork = nullptr;
+  engine::GameObject* swingArm = nullptr;
+  engine::GameObject* rider = nullptr;
+};
+
+class BikeBuilder {
+ public:
+  static constexpr int kBikeLayer = 8;
+  static BikeLook LookOf(const BikeSpec& spec);
+  // The chassis rests with its wheels on the ground at y = 0 when placed at (x, RestHeight()).
+  static float RestHeight();
+  static BuiltBike Build(engine::Scene& scene, const std::string& name, const BikeSpec& spec,
+                         engine::Transform* parent, bool active, LevelTheme theme = LevelTheme::desert);
+};
+
+}  // namespace game

@@ -1,0 +1,16 @@
+#pragma once
+// The race scene "InGame": levels, bikes, theme scenery, camera rig, sounds, the race manager and its screen.
+#include "platform/engine/Scene.hpp"
+
+namespace game {
+
+// Scene defaults for a race entered without the menu (the command line's --level, --racers, --bike).
+struct RaceLaunch {
+  static inline int level = 1;   // becomes the level selection's number before the scene wakes
+  static inline int racers = 2;  // 1, 2, 4 or 6
+  static inline int bike = 1;    // counted from 1, as the manager's scene default
+};
+
+void BuildInGameScene(engine::Scene& scene);
+
+}  // namespace game

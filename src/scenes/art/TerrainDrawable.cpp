@@ -1,0 +1,217 @@
+#include "scenes/art/TerrainDrawable.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "scenes/art/ArtColor.hpp"
+#include "scenes/art/ArtMath.hpp"
+#include "scenes/art/ArtTextures.hpp"
+#include "scenes/art/ThemePalette.hpp"
+
+namespace game {
+
+using engine::Color;
+using engine::Vector2;
+
+namespace {
+
+constexpr float kMidDepth = 2.5f;   // metres under the surface where the body reaches its middle shade
+constexpr float kDeepDepth = 8.0f;  // and where it reaches the deep colour
+
+// Sutherland-Hodgman against a horizontal line: keeps y >= bound (above) or y <= bound (below).
+void ClipY(const std::vector<Vector2>& in, std::vector<Vector2>& out, float bound, bool keepAbove) {
+  out.clear();
+  const std::size_t n = in.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Vector2 a = in[i], b = in[(i + 1) % n];
+    float da = keepAbove ? bound - a.y : a.y - bound, db = keepAbove ? bound - b.y : b.y - bound;
+    if (da <= 0) out.push_back(a);
+    if ((da < 0 && db > 0) || (da > 0 && db < 0)) out.push_back(a + (b - a) * (da / (da - db)));
+  }
+}
+
+}  // namespace
+
+TerrainDrawable::TerrainDrawable(std::span<const Vector2> track, LevelTheme theme, float extension) : theme_(theme) {
+  if (track.empty()) return;
+  surface_.reserve(track.size() + 2);
+  surface_.push_back({track.front().x - extension, track.front().y});
+  for (const Vector2& p : track)
+    if (p.x > surface_.back().x + 1e-4f) surface_.push_back(p);
+  surface_.push_back({track.back().x + extension, track.back().y});
+  distance_.resize(surface_.size());
+  for (std::size_t i = 1; i < surface_.size(); ++i)
+    distance_[i] = distance_[i - 1] + (surface_[i] - surface_[i - 1]).magnitude();
+}
+
+float TerrainDrawable::SurfaceY(float x) const {
+  if (surface_.empty()) return 0;
+  if (x <= surface_.front().x) return surface_.front().y;
+  if (x >= surface_.back().x) return surface_.back().y;
+  auto it = std::upper_bound(surface_.begin(), surface_.end(), x, [](float v, const Vector2& p) { return v < p.x; });
+  const Vector2 b = *it, a = *(it - 1);
+  return a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+}
+
+Color TerrainDrawable::ColourAtDepth(float depth) const {
+  const ThemePalette& pal = ThemePalette::For(theme_);
+  const Color mid = Mix(pal.trackTop, pal.trackDeep, 0.45f);
+  if (depth <= 0) return pal.trackTop;
+  if (depth < kMidDepth) return Mix(pal.trackTop, mid, depth / kMidDepth);
+  if (depth < kDeepDepth) return Mix(mid, pal.trackDeep, (depth - kMidDepth) / (kDeepDepth - kMidDepth));
+  return pal.trackDeep;
+}
+
+void TerrainDrawable::Build() {
+  built_ = true;
+  if (surface_.size() < 2) return;
+  noise_ = ArtTextures::TerrainNoise(theme_);
+  edge_ = ArtTextures::TerrainEdge(theme_);
+  float lowest = surface_[0].y;
+  for (const Vector2& p : surface_) lowest = std::min(lowest, p.y);
+  bottom_ = lowest - depthBelowLowest;
+
+  const float T = ArtTextures::kNoiseTile;
+  // Cells keyed by (column, band); a map keeps them in column order.
+  std::map<std::pair<int, int>, std::vector<std::vector<Vector2>>> pieces;
+  auto addClipped = [&](int column, const std::vector<Vector2>& poly) {
+    float y0 = poly[0].y, y1 = poly[0].y;
+    for (const Vector2& p : poly) {
+      y0 = std::min(y0, p.y);
+      y1 = std::max(y1, p.y);
+    }
+    std::vector<Vector2> a, b;
+    for (int band = static_cast<int>(std::floor(y0 / T)); band <= static_cast<int>(std::floor(y1 / T)); ++band) {
+      ClipY(poly, a, static_cast<float>(band) * T, true);
+      if (a.size() < 3) continue;
+      ClipY(a, b, static_cast<float>(band + 1) * T, false);
+      // Clipping on a corner repeats points; a repeated point makes a zero-area triangle in the fan, which
+      // the software rasteriser can take the whole fan down with.
+      std::vector<Vector2> clean;
+      for (const Vector2& q : b)
+        if (clean.empty() || (q - clean.back()).sqrMagnitude() > 1e-10f) clean.push_back(q);
+      while (clean.size() > 1 && (clean.front() - clean.back()).sqrMagnitude() <= 1e-10f) clean.pop_back();
+      if (clean.size() < 3) continue;
+      pieces[{column, band}].push_back(std::move(clean));
+    }
+  };
+
+  const int firstColumn = static_cast<int>(std::floor(surface_.front().x / T));
+  const int lastColumn = static_cast<int>(std::ceil(surface_.back().x / T)) - 1;
+  std::size_t seg = 0;
+  for (int column = firstColumn; column <= lastColumn; ++column) {
+    const float cx0 = std::max(surface_.front().x, static_cast<float>(column) * T);
+    const float cx1 = std::min(surface_.back().x, static_cast<float>(column + 1) * T);
+    if (cx1 <= cx0) continue;
+    // Surface points inside the column, its ends interpolated.
+    std::vector<Vector2> top{{cx0, SurfaceY(cx0)}};
+    while (seg < surface_.size() && surface_[seg].x <= cx0) ++seg;
+    for (std::size_t i = seg; i < surface_.size() && surface_[i].x < cx1; ++i) top.push_back(surface_[i]);
+    top.push_back({cx1, SurfaceY(cx1)});
+    float lowestHere = top[0].y;
+    for (const Vector2& p : top) lowestHere = std::min(lowestHere, p.y);
+    // Below this every cell is plain deep body: whole tiles instead of slivers.
+    const int fullBand = static_cast<int>(std::floor((lowestHere - kDeepDepth) / T));  // first band not wholly deep
+    const float splitY = std::max(bottom_, static_cast<float>(fullBand) * T);
+    for (int band = static_cast<int>(std::floor(bottom_ / T)); band < fullBand; ++band) {
+      const float y0 = std::max(bottom_, static_cast<float>(band) * T), y1 = static_cast<float>(band + 1) * T;
+      if (y1 <= y0) continue;
+      pieces[{column, band}].push_back({{cx0, y0}, {cx1, y0}, {cx1, y1}, {cx0, y1}});
+    }
+    // Each surface segment: bands at fixed depths under it, then down to the whole tiles.
+    for (std::size_t i = 0; i + 1 < top.size(); ++i) {
+      const Vector2 a = top[i], b = top[i + 1];
+      if (b.x - a.x < 1e-5f) continue;
+      const float depths[] = {0.0f, kMidDepth, kDeepDepth};
+      for (int k = 0; k < 3; ++k) {
+        const float d0 = depths[k];
+        std::vector<Vector2> quad;
+        if (k < 2) {
+          const float d1 = depths[k + 1];
+          quad = {{a.x, a.y - d1}, {b.x, b.y - d1}, {b.x, b.y - d0}, {a.x, a.y - d0}};
+        } else {
+          if (std::max(a.y, b.y) - d0 <= splitY) continue;
+          quad = {{a.x, splitY}, {b.x, splitY}, {b.x, std::max(splitY, b.y - d0)}, {a.x, std::max(splitY, a.y - d0)}};
+        }
+        // Nothing under the bottom.
+        std::vector<Vector2> kept;
+        ClipY(quad, kept, bottom_, true);
+        if (kept.size() >= 3) addClipped(column, kept);
+      }
+    }
+  }
+
+  // Flatten into cells with their own vertex runs (uv inside each tile, colour by depth under the surface).
+  vertices_.clear();
+  indices_.clear();
+  cells_.clear();
+  columns_.clear();
+  for (auto& [key, polys] : pieces) {
+    const auto [column, band] = key;
+    const float left = static_cast<float>(column) * T, base = static_cast<float>(band) * T;
+    Cell cell{{left, base, T, T}, static_cast<int>(vertices_.size()), 0, static_cast<int>(indices_.size()), 0};
+    for (const auto& poly : polys) {
+      const int first = static_cast<int>(vertices_.size()) - cell.firstVertex;
+      for (const Vector2& p : poly) {
+        const float u = std::clamp((p.x - left) / T, 0.0f, 1.0f);
+        const float v = std::clamp(1.0f - (p.y - base) / T, 0.0f, 1.0f);
+        vertices_.push_back({p, ColourAtDepth(SurfaceY(p.x) - p.y), {u, v}});
+      }
+      for (int k = 1; k + 1 < static_cast<int>(poly.size()); ++k)
+        indices_.insert(indices_.end(), {first, first + k, first + k + 1});
+    }
+    cell.vertexCount = static_cast<int>(vertices_.size()) - cell.firstVertex;
+    cell.indexCount = static_cast<int>(indices_.size()) - cell.firstIndex;
+    if (columns_.empty() || columns_.back().x0 != left)
+      columns_.push_back({left, static_cast<int>(cells_.size()), 0});
+    ++columns_.back().cellCount;
+    cells_.push_back(cell);
+  }
+}
+
+void TerrainDrawable::Draw(engine::RenderContext& context) {
+  if (!built_) Build();
+  cellsDrawn_ = 0;
+  if (surface_.size() < 2) return;
+  context.PushSpaceRoot();
+  const engine::Rect view = context.visibleBounds();
+  const float T = ArtTextures::kNoiseTile;
+  // Columns are in x order and T wide: start at the first one in view.
+  auto first = std::lower_bound(columns_.begin(), columns_.end(), view.x - T,
+                                [](const Column& c, float x) { return c.x0 < x; });
+  for (auto col = first; col != columns_.end() && col->x0 <= view.x + view.width; ++col) {
+    for (int i = col->firstCell; i < col->firstCell + col->cellCount; ++i) {
+      const Cell& c = cells_[static_cast<std::size_t>(i)];
+      if (!Overlap(c.bounds, view)) continue;
+      ++cellsDrawn_;
+      context.FillTriangles(
+          std::span<const engine::Vertex>(vertices_).subspan(static_cast<std::size_t>(c.firstVertex),
+                                                              static_cast<std::size_t>(c.vertexCount)),
+          std::span<const int>(indices_).subspan(static_cast<std::size_t>(c.firstIndex),
+                                                 static_cast<std::size_t>(c.indexCount)),
+          noise_);
+    }
+  }
+  // The surface band over the part of the line in view.
+  const float pad = 1.0f;
+  auto lo = std::lower_bound(surface_.begin(), surface_.end(), view.x - pad,
+                             [](const Vector2& p, float x) { return p.x < x; });
+  auto hi = std::upper_bound(surface_.begin(), surface_.end(), view.x + view.width + pad,
+                             [](float x, const Vector2& p) { return x < p.x; });
+  std::size_t i0 = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, lo - surface_.begin() - 1));
+  std::size_t i1 = static_cast<std::size_t>(std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(surface_.size()),
+                                                                     hi - surface_.begin() + 1));
+  if (i1 > i0 + 1)
+    context.DrawTexturedStrip(std::span<const Vector2>(surface_).subspan(i0, i1 - i0), ArtTextures::kEdgeWidth, edge_,
+                              Color::white(), ArtTextures::kEdgeRepeat, 1.0f - ArtTextures::kEdgeLip, distance_[i0]);
+  context.PopTransform();
+}
+
+bool TerrainDrawable::GetWorldBounds(engine::Rect& bounds) const {
+  // Unknown until built; always drawn (the body is culled by cells inside Draw).
+  (void)bounds;
+  return false;
+}
+
+}  // namespace game
