@@ -1,5 +1,6 @@
 #pragma once
-// The race tracker as the set-up reaches it: through its instance in the race scene, checked before use.
+// The race tracker of the race scene, reached through its instance (checked before use). It starts the race:
+// every bike's controls are switched on at once.
 #include "platform/engine/Behaviour.hpp"
 
 namespace game {
@@ -7,11 +8,12 @@ namespace game {
 class RaceManager : public engine::Behaviour {
  public:
   static inline engine::Ref<RaceManager> _instance;
-  bool isRaceStarted = false;
-  bool isRaceEnd = false;
+  bool isRaceStarted = false;  // stays set after the finish
+  bool isRaceEnd = false;      // some racer has crossed the finish
 
-  // Enables the controls of every bike and starts the race clock.
-  virtual void StartRace() = 0;
+  void Awake() override;
+  // Enables the controls of every active bike and marks the race as started.
+  virtual void StartRace();
 };
 
 }  // namespace game

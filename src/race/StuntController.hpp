@@ -1,5 +1,5 @@
 #pragma once
-// The rider's stunt animator on a bike, as the race's stunt button reaches it.
+// The rider's stunt animator on a bike, as the race's stunt button and the bike's pose rule reach it.
 #include "platform/engine/Behaviour.hpp"
 
 namespace game {
@@ -9,6 +9,9 @@ class StuntController : public engine::Behaviour {
   bool isdoingStunt = false;
 
   virtual void PerformRandomStunt() = 0;
+  // The seated and the leaning-back poses; a rider without poses ignores them.
+  virtual void SittingIdle() {}
+  virtual void LeanBackwardStunt() {}
 };
 
 }  // namespace game

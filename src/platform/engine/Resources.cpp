@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <system_error>
 
@@ -196,6 +197,36 @@ std::optional<fs::path> Resources::FullPath(std::string_view relativePath) {
   std::error_code error;
   if (!resolved || !fs::exists(*resolved, error)) return std::nullopt;
   return resolved;
+}
+
+namespace {
+
+std::map<std::string, Prefab, std::less<>>& Prefabs() {
+  static std::map<std::string, Prefab, std::less<>> prefabs;
+  return prefabs;
+}
+
+}  // namespace
+
+void Resources::RegisterPrefab(std::string name, Prefab prefab) { Prefabs()[std::move(name)] = std::move(prefab); }
+
+void Resources::UnregisterPrefab(std::string_view name) {
+  auto& prefabs = Prefabs();
+  if (auto it = prefabs.find(name); it != prefabs.end()) prefabs.erase(it);
+}
+
+bool Resources::HasPrefab(std::string_view name) { return Prefabs().find(name) != Prefabs().end(); }
+
+GameObject* Resources::InstantiatePrefab(std::string_view name, Transform* parent) {
+  auto& prefabs = Prefabs();
+  auto it = prefabs.find(name);
+  if (it == prefabs.end() || !it->second) {
+    Log::Warning("No prefab named {:?}", std::string(name));
+    return nullptr;
+  }
+  // A copy, so a builder that registers prefabs itself cannot pull the one running from under it.
+  Prefab prefab = it->second;
+  return &Instantiate(prefab, parent);
 }
 
 }  // namespace engine

@@ -1,12 +1,16 @@
 #pragma once
 // Read-only access to the game's asset folder. Every path is relative to the root and can never leave it:
 // absolute paths, ".." and symlinks that lead outside are refused with a warning. Safe from any thread.
+// Also the named prefabs: object builders that a scene registers under an asset name, so a component can
+// create "the asset named X" without knowing who builds it (main thread only).
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/engine/Scene.hpp"
 
 namespace engine {
 
@@ -31,6 +35,13 @@ class Resources {
   static bool Exists(std::string_view relativePath);
   // Absolute path of an existing file or folder under the root; nullopt when missing or refused.
   static std::optional<std::filesystem::path> FullPath(std::string_view relativePath);
+
+  // Named prefabs. Registering a name again replaces its builder.
+  static void RegisterPrefab(std::string name, Prefab prefab);
+  static void UnregisterPrefab(std::string_view name);
+  static bool HasPrefab(std::string_view name);
+  // Instantiates the prefab (its lifecycle runs at once); null, with a warning, when the name is unknown.
+  static GameObject* InstantiatePrefab(std::string_view name, Transform* parent = nullptr);
 };
 
 }  // namespace engine

@@ -1,0 +1,368 @@
+#include "race/BikeController.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/engine/Engine.hpp"
+#include "platform/engine/Log.hpp"
+#include "platform/engine/Resources.hpp"
+#include "platform/engine/Time.hpp"
+#include "platform/engine/input/Input.hpp"
+#include "platform/engine/input/Overlay.hpp"
+#include "platform/engine/physics/CircleCollider2D.hpp"
+#include "platform/engine/physics/Physics2D.hpp"
+#include "platform/engine/physics/WheelJoint2D.hpp"
+#include "platform/engine/ui/PointerEventData.hpp"
+#include "race/GameManager.hpp"
+#include "race/RaceManager.hpp"
+#include "race/StuntController.hpp"
+
+namespace game {
+
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+GameObject* FindDescendant(GameObject& root, std::string_view name) {
+  if (root.name == name) return &root;
+  for (auto& child : root.children())
+    if (GameObject* found = FindDescendant(*child, name)) return found;
+  return nullptr;
+}
+
+}  // namespace
+
+BikeController::BikeController() {
+  RegisterInvokable("PerFormAiStunts", [this] { PerFormAiStunts(); });
+}
+
+// ---------------------------------------------------------------- start
+
+void BikeController::Start() {
+  if (dirtParticleEffect) dirtParticleEffect->SetActive(false);
+  enableControlls = false;
+  needCharAnimation = false;
+  stuntController = gameObject()->GetComponent<StuntController>();
+
+  if (controltype == controlType::PLAYER && !controlsOverlay_) {
+    controlsOverlay_ = engine::Resources::InstantiatePrefab(kControlsAsset);
+    if (controlsOverlay_) UICamera = controlsOverlay_->GetComponentInChildren<engine::Camera>(true);
+  }
+
+  instance = this;
+
+  body = gameObject()->GetComponent<engine::Rigidbody2D>();
+  if (body && COM) body->SetCenterOfMass({COM->transform().localPosition.x, COM->transform().localPosition.y});
+
+  if (frontwheel)
+    if (auto* tyre = frontwheel->gameObject()->GetComponent<engine::CircleCollider2D>()) wheelradius = tyre->radius();
+
+  std::vector<engine::WheelJoint2D*> joints = gameObject()->GetComponents<engine::WheelJoint2D>();
+  for (std::size_t i = 0; i < joints.size() && i < 2; ++i) {
+    engine::JointSuspension2D suspension = joints[i]->suspension();
+    suspension.angle = 90;
+    joints[i]->SetSuspension(suspension);
+  }
+}
+
+// ---------------------------------------------------------------- physics step
+
+void BikeController::FixedUpdate() {
+  // 1. Nothing moves the bike before the start.
+  RaceManager* race = RaceManager::_instance.get();
+  if (!race || !race->isRaceStarted) {
+    _horizontal = 0;
+    _vertical = 0;
+    pendingBoost_ = false;
+    return;
+  }
+  // 2. Past the finish line.
+  if (!enableControlls) {
+    if (!isFreez) StartRoutine(FreezBike(0.6f));
+    return;
+  }
+  if (!body || !frontwheel || !backwheel) return;
+
+  // 3. Ground probes, each from one to two probe lengths below its wheel along the bike's down axis.
+  const Vector2 up = transform().up();
+  const float r = wheelradius + 0.01f;
+  rayHit_front = engine::Physics2D::Raycast(frontwheel->position() - up * r, -up, r);
+  rayHit_back = engine::Physics2D::Raycast(backwheel->position() - up * r, -up, r);
+
+  // 4.
+  const Vector2 along = frontwheel->position() - backwheel->position();
+  BikeDirection = along.magnitude() > 1e-5f ? along.normalized() : Vector2{};
+  // 5.
+  angvel = _horizontal * -120.0f;
+
+  // 6. Rider pose.
+  StuntController* stunts = stuntController.get();
+  if (!stunts || !stunts->isdoingStunt) {
+    float z = std::fmod(transform().localEulerAngles.z, 360.0f);
+    if (z < 0) z += 360.0f;
+    if (z > 20.0f && z < 315.0f) {
+      if (!stuntonetime) StuntOneTime();
+    } else if (!idleOneTime) {
+      IdleOneTime();
+    }
+  }
+
+  // 7. Boost key (the player's own; see KeyboardControls).
+  if (controltype == controlType::PLAYER) {
+    const bool down = pendingBoost_ || (KeyboardControls::BoostDown() && boostSeenFrame_ != engine::Time::frameCount);
+    if (down) {
+      boostSeenFrame_ = engine::Time::frameCount;
+      pendingBoost_ = false;
+      SetBoosterForce();
+    }
+  }
+
+  // 8. Computer rider.
+  if (controltype == controlType::AI) {
+    AiPhysicsStep();
+    return;
+  }
+
+  // 9. Player input.
+  InputStep();
+
+  // 10. Drive and dirt on the ground; the stunt button after a while in the air.
+  if (rayHit_back) {
+    if (angvel >= 0) {
+      ApplyTorqueBike(speed);
+      if (dirtParticleEffect) dirtParticleEffect->SetActive(true);
+      if (stuntController && stuntController->isdoingStunt) {
+        engine::Time::timeScale = 1;  // landing ends the stunt's slow motion
+        return;
+      }
+    }
+    ShowStuntButton(false);
+    stuntBtnCount = 0;
+  } else {
+    if (dirtParticleEffect) dirtParticleEffect->SetActive(false);
+    if (++stuntBtnCount >= kStuntButtonSteps) {
+      stuntBtnCount = 0;
+      ShowStuntButton(true);
+    }
+  }
+
+  // 11. Leaning.
+  if (angvel != 0) {
+    if (angvel > 0) {
+      body->SetAngularVelocity(angvel);
+    } else {
+      if (!rayHit_front) body->SetAngularVelocity(angvel);
+      if (rayHit_back) {
+        ApplyTorqueBike(1500);
+        if (body->velocity().x <= 0.2f) body->SetAngularVelocity(angvel);
+        frontwheel->AddTorque(_vertical * -500.0f);
+      } else if (body->velocity().x <= 0.2f) {
+        body->SetAngularVelocity(angvel);
+      }
+    }
+  }
+
+  // 12. The rear wheel spins with the throttle in the air.
+  if (!rayHit_back) backwheel->AddTorque(_vertical * -100.0f);
+
+  // 13.
+  UpdateVisuals();
+
+  // 14.
+  if (Speed_txt) Speed_txt->text = fmt::format("Speed : {}", body->velocity().x);
+
+  // 15. Speed cap.
+  if (const Vector2 v = body->velocity(); v.x >= kMaxPushSpeed) body->SetVelocity({kMaxPushSpeed, v.y});
+}
+
+void BikeController::AiPhysicsStep() {
+  if (aiPhysicsStep) aiPhysicsStep(*this);
+}
+
+void BikeController::UpdateVisuals() {
+  if (FSuspension && frontwheel) {
+    Vector3 p = FSuspension->transform().position();
+    const Vector2 wheel = frontwheel->position();
+    FSuspension->transform().SetPosition({wheel.x, wheel.y, p.z});
+  }
+  if (BWheelRod && backwheel) {
+    engine::Transform& rod = BWheelRod->transform();
+    const Vector2 rear = backwheel->position();
+    const Vector3 at = rod.position();
+    Vector3 euler = rod.eulerAngles();
+    euler.z = std::atan2(rear.y - at.y, rear.x - at.x) * 57.29578f;
+    rod.SetEulerAngles(euler);
+  }
+}
+
+void BikeController::ShowStuntButton(bool shown) {
+  GameManager* gm = GameManager::_instance.get();
+  if (gm && gm->stuntBtn) gm->stuntBtn->SetActive(shown);
+}
+
+// ---------------------------------------------------------------- input
+
+void BikeController::InputStep() {
+  const auto& touches = engine::Input::touches();
+  const HeldControls keys = KeyboardControls::Held();
+  if (!touches.empty() || keys.any()) {
+    // A finger anywhere, on a control or not, holds the throttle and the lean where they are.
+    for (const engine::Touch& touch : touches) {
+      GameObject* target = UICamera ? engine::Overlay::Raycast(*UICamera, touch.position) : nullptr;
+      if (!target) continue;
+      hit = target;
+      ApplyControl(target->name);
+    }
+    if (keys.forward) ApplyControl(kForwardInput);
+    if (keys.backward) ApplyControl(kBackwardInput);
+    if (keys.leftLean) ApplyControl(kLeftLean);
+    if (keys.rightLean) ApplyControl(kRightLean);
+    return;
+  }
+  _vertical = stopRace ? 0.0f : std::max(_vertical - 0.5f, 0.01f);
+  _horizontal = 0;
+}
+
+void BikeController::ApplyControl(std::string_view control) {
+  if (control == kForwardInput) {
+    stopRace = false;
+    _vertical = std::min(_vertical + 1.2f, 3.0f);
+  } else if (control == kBackwardInput) {
+    stopRace = true;
+    _vertical = std::max(_vertical - 0.5f, -2.0f);
+  } else if (control == kLeftLean) {
+    _horizontal = std::max(_horizontal - 0.1f, -2.0f);
+  } else if (control == kRightLean) {
+    _horizontal = std::min(_horizontal + 0.1f, 2.0f);
+  }
+}
+
+void BikeController::Update() {
+  if (controltype != controlType::PLAYER) return;
+  // A boost press in a frame without a physics step waits for the next step.
+  if (KeyboardControls::BoostDown() && boostSeenFrame_ != engine::Time::frameCount) {
+    RaceManager* race = RaceManager::_instance.get();
+    if (race && race->isRaceStarted && enableControlls) pendingBoost_ = true;
+  }
+  ForwardKeyPresses();
+  KeyboardShortcuts();
+}
+
+void BikeController::ForwardKeyPresses() {
+  const HeldControls now = KeyboardControls::Held();
+  if (now == keysHeld_) return;
+  const HeldControls before = keysHeld_;
+  keysHeld_ = now;
+  if (now.forward != before.forward) PressShape(kForwardInput, now.forward);
+  if (now.backward != before.backward) PressShape(kBackwardInput, now.backward);
+  if (now.leftLean != before.leftLean) PressShape(kLeftLean, now.leftLean);
+  if (now.rightLean != before.rightLean) PressShape(kRightLean, now.rightLean);
+}
+
+void BikeController::PressShape(const char* control, bool down) {
+  GameObject* overlay = controlsOverlay_.get();
+  if (!overlay) return;
+  GameObject* shape = FindDescendant(*overlay, control);
+  if (!shape || !shape->activeInHierarchy()) return;
+  engine::PointerEventData data;
+  data.pointerId = -1;  // no finger: a key
+  data.pointerPress = shape;
+  data.camera = UICamera.get();
+  if (UICamera) {
+    const Vector3 screen = UICamera->WorldToScreenPoint(shape->transform().position());
+    data.position = data.pressPosition = {screen.x, screen.y};
+  }
+  std::vector<engine::Ref<engine::Component>> components;
+  for (auto& c : shape->components()) components.emplace_back(c.get());
+  for (auto& ref : components) {
+    engine::Component* c = ref.get();
+    if (!c || !c->isActiveAndEnabled()) continue;
+    engine::Engine::Guard(c, down ? "OnPointerDown" : "OnPointerUp", [&] {
+      if (down)
+        c->OnPointerDown(data);
+      else
+        c->OnPointerUp(data);
+    });
+  }
+}
+
+void BikeController::KeyboardShortcuts() {
+  GameManager* gm = GameManager::_instance.get();
+  if (!gm || reachedFinish) return;
+  if (KeyboardControls::StuntDown() && gm->stuntBtn && gm->stuntBtn->activeInHierarchy()) gm->PerformStunts();
+  if (KeyboardControls::PauseDown()) {
+    const bool paused = gm->PausePannel ? gm->PausePannel->activeSelf() : engine::Time::timeScale == 0;
+    if (paused)
+      gm->Resume();
+    else
+      gm->Pausefunc();
+  }
+}
+
+// ---------------------------------------------------------------- drive, boost, poses
+
+void BikeController::ApplyTorqueBike(int force) {
+  if (!body) return;
+  const float vx = body->velocity().x;
+  if (vx < kMinPushSpeed || vx > kMaxPushSpeed) return;
+  body->AddForce(BikeDirection * (_vertical * static_cast<float>(force)));
+}
+
+void BikeController::SetBoosterForce() {
+  if (Isbooster) return;
+  StartRoutine(BoostRoutine());
+  engine::Log::Info("Booster___");
+}
+
+engine::Routine BikeController::BoostRoutine() {
+  for (int i = 0; i < kBoostIterations; ++i) {
+    // Pushes only on the ground; the wait is at least a frame.
+    if (rayHit_back && body) {
+      body->AddForce(BikeDirection * BoostSpeed);
+      Isbooster = true;
+    }
+    co_await engine::Wait(0.01f);
+  }
+  Isbooster = false;
+}
+
+void BikeController::IdleOneTime() {
+  if (stuntController) stuntController->SittingIdle();
+  idleOneTime = true;
+}
+
+void BikeController::StuntOneTime() {
+  if (stuntController) stuntController->LeanBackwardStunt();
+  stuntonetime = true;
+}
+
+void BikeController::PerFormAiStunts() {
+  if (stuntController) stuntController->PerformRandomStunt();
+}
+
+// ---------------------------------------------------------------- the finish
+
+engine::Routine BikeController::FreezBike(float delay) {
+  if (isFreez) co_return;
+  co_await engine::Wait(delay);
+  SetUpright();
+  co_await engine::Wait(0.1f);
+  SetUpright();
+  if (body) body->SetConstraints(engine::RigidbodyConstraints2D::FreezePositionX);
+  isFreez = true;
+}
+
+void BikeController::SetUpright() { transform().SetEulerAngles({0, 0, 0}); }
+
+void BikeController::OnDisable() {
+  // Its routines stop with it.
+  Isbooster = false;
+  pendingBoost_ = false;
+}
+
+}  // namespace game
