@@ -357,7 +357,15 @@ engine::Routine BikeController::FreezBike(float delay) {
   isFreez = true;
 }
 
-void BikeController::SetUpright() { transform().SetEulerAngles({0, 0, 0}); }
+void BikeController::SetUpright() {
+  // Routines run while the drawn (interpolated) pose shows; start from the true one, so straightening the
+  // bike does not also move it back along its path.
+  if (body) {
+    const Vector2 at = body->position();
+    transform().SetPosition({at.x, at.y, transform().position().z});
+  }
+  transform().SetEulerAngles({0, 0, 0});
+}
 
 void BikeController::OnDisable() {
   // Its routines stop with it.

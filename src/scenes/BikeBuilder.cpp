@@ -6,6 +6,7 @@
 #include "platform/engine/physics/Rigidbody2D.hpp"
 #include "platform/engine/physics/WheelJoint2D.hpp"
 #include "platform/engine/render/ParticleSystem.hpp"
+#include "race/BikeController.hpp"
 #include "scenes/art/BikeArt.hpp"
 #include "scenes/art/BikeGeometry.hpp"
 #include "scenes/art/RaceEffects.hpp"
@@ -25,7 +26,7 @@ BikeLook BikeBuilder::LookOf(const BikeSpec& spec) {
 float BikeBuilder::RestHeight() { return -BikeGeometry::kGroundY + 0.02f; }
 
 BuiltBike BikeBuilder::Build(engine::Scene& scene, const std::string& name, const BikeSpec& spec,
-                             engine::Transform* parent, bool active, LevelTheme theme) {
+                             engine::Transform* parent, bool active, LevelTheme theme, controlType rider) {
   BuiltBike bike;
   auto& chassis = scene.CreateObject(name, parent, active);
   chassis.layer = kBikeLayer;
@@ -80,6 +81,19 @@ BuiltBike BikeBuilder::Build(engine::Scene& scene, const std::string& name, cons
   dirt.transform().localPosition = {BikeGeometry::kRearAxle.x - 0.1f, BikeGeometry::kGroundY + 0.05f, -0.1f};
   RaceEffects::ConfigureDirtSpray(*dirt.AddComponent<engine::ParticleSystem>(), theme);
   bike.dirt = &dirt;
+
+  auto* controller = chassis.AddComponent<BikeController>();
+  controller->controltype = rider;
+  controller->speed = spec.speed;
+  controller->BoostSpeed = spec.BoostSpeed;
+  controller->frontwheel = bike.frontWheel->GetComponent<engine::Rigidbody2D>();
+  controller->backwheel = bike.backWheel->GetComponent<engine::Rigidbody2D>();
+  controller->FSuspension = bike.fork;
+  controller->BWheelRod = bike.swingArm;
+  controller->COM = &com;
+  controller->dirtParticleEffect = &dirt;
+  controller->bikeBody = &chassis;
+  bike.controller = controller;
 
   engine::Physics2D::IgnoreLayerCollision(kBikeLayer, kBikeLayer, true);
   return bike;

@@ -2,15 +2,19 @@
 // Builds a bike as the race expects it: the chassis object (rigid body, frame collider, centre-of-mass marker
 // "COM", probe marker "rayCastPivote", dirt spray "dirtParticleEffect") with its two wheel bodies as children
 // ("FrontWheel", "BackWheel") held by two wheel joints, dressed with the bike's drawings. Bikes live on their
-// own layer, which does not collide with itself: racers ride through each other.
+// own layer, which does not collide with itself: racers ride through each other. The chassis carries the
+// bike's controller, wired to its parts, with the bike's drive and boost factors.
 #include <string>
 
 #include "platform/engine/Scene.hpp"
+#include "race/BikeEnums.hpp"
 #include "scenes/BikeCatalog.hpp"
 #include "scenes/LevelFile.hpp"
 #include "scenes/art/BikeLook.hpp"
 
 namespace game {
+
+class BikeController;
 
 struct BuiltBike {
   engine::GameObject* chassis = nullptr;
@@ -22,6 +26,7 @@ struct BuiltBike {
   engine::GameObject* fork = nullptr;
   engine::GameObject* swingArm = nullptr;
   engine::GameObject* rider = nullptr;
+  BikeController* controller = nullptr;
 };
 
 class BikeBuilder {
@@ -30,8 +35,8 @@ class BikeBuilder {
   static BikeLook LookOf(const BikeSpec& spec);
   // The chassis rests with its wheels on the ground at y = 0 when placed at (x, RestHeight()).
   static float RestHeight();
-  static BuiltBike Build(engine::Scene& scene, const std::string& name, const BikeSpec& spec,
-                         engine::Transform* parent, bool active, LevelTheme theme = LevelTheme::desert);
+  static BuiltBike Build(engine::Scene& scene, const std::string& name, const BikeSpec& spec, engine::Transform* parent,
+                         bool active, LevelTheme theme = LevelTheme::desert, controlType rider = controlType::PLAYER);
 };
 
 }  // namespace game

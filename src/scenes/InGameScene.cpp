@@ -11,6 +11,7 @@
 #include "platform/engine/render/Camera.hpp"
 #include "platform/engine/render/ParticleSystem.hpp"
 #include "race/GameManager.hpp"
+#include "race/RaceManager.hpp"
 #include "race/SmoothFollow.hpp"
 #include "scenes/BikeBuilder.hpp"
 #include "scenes/BikeCatalog.hpp"
@@ -19,6 +20,7 @@
 #include "scenes/art/Backdrop.hpp"
 #include "scenes/art/PropDrawable.hpp"
 #include "scenes/art/RaceEffects.hpp"
+#include "scenes/controls/ControlsOverlay.hpp"
 #include "scenes/race/RaceScreen.hpp"
 
 namespace game {
@@ -51,6 +53,10 @@ playVs RaceSize(int racers) {
 
 void BuildInGameScene(engine::Scene& scene) {
   LevelSelection::levelNumber = GameManager::cameFromMenu ? LevelSelection::levelNumber : RaceLaunch::level;
+
+  // The race tracker starts the race; the player's bike creates its control overlay by the asset's name.
+  scene.CreateObject("RaceManager").AddComponent<RaceManager>();
+  ControlsOverlay::Register();
 
   auto& managerObject = scene.CreateObject("GameManager");
   auto* gm = managerObject.AddComponent<GameManager>();
@@ -113,7 +119,8 @@ void BuildInGameScene(engine::Scene& scene) {
   for (std::size_t i = 0; i < catalog.rivals.size(); ++i) {
     BikeSpec spec = catalog.rivals[i];
     gm->aiBikes.push_back([spec, i](engine::Scene& s, engine::Transform* parent) -> engine::GameObject& {
-      return *BikeBuilder::Build(s, fmt::format("AiBike{}", i), spec, parent, true).chassis;
+      return *BikeBuilder::Build(s, fmt::format("AiBike{}", i), spec, parent, true, LevelTheme::desert, controlType::AI)
+                  .chassis;
     });
   }
 
