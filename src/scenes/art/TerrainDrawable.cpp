@@ -18,6 +18,7 @@ namespace {
 
 constexpr float kMidDepth = 2.5f;   // metres under the surface where the body reaches its middle shade
 constexpr float kDeepDepth = 8.0f;  // and where it reaches the deep colour
+constexpr float kCutOverlap = 0.015f;  // metres the band's pieces overlap where its picture repeats
 
 // Sutherland-Hodgman against a horizontal line: keeps y >= bound (above) or y <= bound (below).
 void ClipY(const std::vector<Vector2>& in, std::vector<Vector2>& out, float bound, bool keepAbove) {
@@ -40,9 +41,6 @@ TerrainDrawable::TerrainDrawable(std::span<const Vector2> track, LevelTheme them
   for (const Vector2& p : track)
     if (p.x > surface_.back().x + 1e-4f) surface_.push_back(p);
   surface_.push_back({track.back().x + extension, track.back().y});
-  distance_.resize(surface_.size());
-  for (std::size_t i = 1; i < surface_.size(); ++i)
-    distance_[i] = distance_[i - 1] + (surface_[i] - surface_[i - 1]).magnitude();
 }
 
 float TerrainDrawable::SurfaceY(float x) const {
@@ -168,6 +166,90 @@ void TerrainDrawable::Build() {
     ++columns_.back().cellCount;
     cells_.push_back(cell);
   }
+  BuildBand();
+}
+
+void TerrainDrawable::BuildBand() {
+  bandVertices_.clear();
+  bandIndices_.clear();
+  bandRuns_.clear();
+  const int n = static_cast<int>(surface_.size());
+  if (n < 2 || !edge_) return;
+  const float width = ArtTextures::kEdgeWidth, repeat = ArtTextures::kEdgeRepeat;
+  const float above = width * ArtTextures::kEdgeLip, below = width - above;
+  // Half a texel in from the picture's edges: a coordinate of exactly 0 or 1 at a cut leaves a one-pixel
+  // crack on the software rasteriser.
+  const float du = 0.5f / static_cast<float>(edge_->width()), dv = 0.5f / static_cast<float>(edge_->height());
+  auto U = [&](float u) { return du + u * (1.0f - 2.0f * du); };
+  auto P = [&](int i) { return surface_[static_cast<std::size_t>(i)]; };
+  auto normalAt = [&](int i) {
+    auto left = [](Vector2 d) { return Vector2{-d.y, d.x}; };
+    const Vector2 n0 = i > 0 ? left((P(i) - P(i - 1)).normalized()) : Vector2{};
+    const Vector2 n1 = i < n - 1 ? left((P(i + 1) - P(i)).normalized()) : Vector2{};
+    if (i == 0) return n1;
+    if (i == n - 1) return n0;
+    const Vector2 m = (n0 + n1).normalized();
+    if (m.sqrMagnitude() < 0.5f) return n0;
+    return m * (1.0f / std::max(Vector2::Dot(m, n0), 0.5f));
+  };
+  const float runLength = 8.0f;
+  Cell run{{}, 0, 0, 0, 0};
+  float runStart = P(0).x, s = 0;
+  auto closeRun = [&]() {
+    run.vertexCount = static_cast<int>(bandVertices_.size()) - run.firstVertex;
+    run.indexCount = static_cast<int>(bandIndices_.size()) - run.firstIndex;
+    if (run.indexCount > 0) {
+      float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+      for (int k = run.firstVertex; k < run.firstVertex + run.vertexCount; ++k) {
+        const Vector2 q = bandVertices_[static_cast<std::size_t>(k)].position;
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
+      }
+      run.bounds = {x0, y0, x1 - x0, y1 - y0};
+      bandRuns_.push_back(run);
+    }
+    run = {{}, static_cast<int>(bandVertices_.size()), 0, static_cast<int>(bandIndices_.size()), 0};
+  };
+  Vector2 na = normalAt(0);
+  for (int i = 0; i + 1 < n; ++i) {
+    const Vector2 a = P(i), b = P(i + 1);
+    const Vector2 nb = normalAt(i + 1);
+    const float len = (b - a).magnitude();
+    const Vector2 topA = a + na * above, botA = a - na * below, topB = b + nb * above, botB = b - nb * below;
+    float t = 0;
+    while (len > 0 && t < 1.0f) {
+      const float at = s + len * t;
+      const float tile = std::floor(at / repeat + 1e-5f);
+      const float tEnd = std::min(1.0f, ((tile + 1.0f) * repeat - s) / len);
+      const float u0 = std::clamp(at / repeat - tile, 0.0f, 1.0f);
+      const float u1 = std::clamp((s + len * tEnd) / repeat - tile, 0.0f, 1.0f);
+      const int base = static_cast<int>(bandVertices_.size()) - run.firstVertex;
+      // Every piece reaches a hair into its neighbours: the software rasteriser leaves a one-pixel crack
+      // between textured pieces that only meet along an upright edge.
+      // (Also across the joints between segments; only the band's two far ends stay as they are.)
+      const bool first = i == 0 && t <= 0.0f, last = i + 2 == n && tEnd >= 1.0f;
+      const float after = last ? 0.0f : kCutOverlap / len;
+      const float before = first ? 0.0f : kCutOverlap / len;
+      const float uAfter = std::min(1.0f, u1 + after * len / repeat);
+      const float uBefore = std::max(0.0f, u0 - before * len / repeat);
+      const float t0 = t - before, t1 = tEnd + after;
+      bandVertices_.push_back({Vector2::Lerp(topA, topB, t0), Color::white(), {U(uBefore), dv}});
+      bandVertices_.push_back({Vector2::Lerp(botA, botB, t0), Color::white(), {U(uBefore), 1.0f - dv}});
+      bandVertices_.push_back({Vector2::Lerp(botA, botB, t1), Color::white(), {U(uAfter), 1.0f - dv}});
+      bandVertices_.push_back({Vector2::Lerp(topA, topB, t1), Color::white(), {U(uAfter), dv}});
+      bandIndices_.insert(bandIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+      t = tEnd <= t ? 1.0f : tEnd;
+    }
+    s = std::fmod(s + len, repeat);  // the pattern's phase, kept small so far tracks keep their precision
+    na = nb;
+    if (b.x - runStart >= runLength) {
+      closeRun();
+      runStart = b.x;
+    }
+  }
+  closeRun();
 }
 
 void TerrainDrawable::Draw(engine::RenderContext& context) {
@@ -194,17 +276,15 @@ void TerrainDrawable::Draw(engine::RenderContext& context) {
     }
   }
   // The surface band over the part of the line in view.
-  const float pad = 1.0f;
-  auto lo = std::lower_bound(surface_.begin(), surface_.end(), view.x - pad,
-                             [](const Vector2& p, float x) { return p.x < x; });
-  auto hi = std::upper_bound(surface_.begin(), surface_.end(), view.x + view.width + pad,
-                             [](float x, const Vector2& p) { return x < p.x; });
-  std::size_t i0 = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, lo - surface_.begin() - 1));
-  std::size_t i1 = static_cast<std::size_t>(std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(surface_.size()),
-                                                                     hi - surface_.begin() + 1));
-  if (i1 > i0 + 1)
-    context.DrawTexturedStrip(std::span<const Vector2>(surface_).subspan(i0, i1 - i0), ArtTextures::kEdgeWidth, edge_,
-                              Color::white(), ArtTextures::kEdgeRepeat, 1.0f - ArtTextures::kEdgeLip, distance_[i0]);
+  for (const Cell& run : bandRuns_) {
+    if (!Overlap(run.bounds, view)) continue;
+    context.FillTriangles(
+        std::span<const engine::Vertex>(bandVertices_).subspan(static_cast<std::size_t>(run.firstVertex),
+                                                               static_cast<std::size_t>(run.vertexCount)),
+        std::span<const int>(bandIndices_).subspan(static_cast<std::size_t>(run.firstIndex),
+                                                   static_cast<std::size_t>(run.indexCount)),
+        edge_);
+  }
   context.PopTransform();
 }
 

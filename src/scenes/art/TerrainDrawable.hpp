@@ -2,7 +2,7 @@
 // The track's ground, drawn from the level's surface polyline: the body filled well below the lowest point,
 // shaded darker with depth under the surface and grained by the theme's noise picture, and the surface band
 // along the top. The body is cut once, at creation, into cells on the noise picture's tile grid (the backend
-// cannot repeat textures), and only the cells in view are drawn; the band is drawn only where it shows.
+// cannot repeat textures), and only the cells in view are drawn; the band likewise, in runs along the track.
 // World space: put it on an object at the origin.
 #include <span>
 #include <vector>
@@ -42,17 +42,21 @@ class TerrainDrawable : public engine::Drawable {
     int firstCell, cellCount;
   };
   void Build();
+  void BuildBand();
   engine::Color ColourAtDepth(float depth) const;
 
   LevelTheme theme_;
   std::vector<engine::Vector2> surface_;
-  std::vector<float> distance_;  // along the surface, for the band's texture
   float bottom_ = 0;
   bool built_ = false;
   std::vector<engine::Vertex> vertices_;
   std::vector<int> indices_;
   std::vector<Cell> cells_;
   std::vector<Column> columns_;
+  // The surface band, cut once where its picture repeats, in runs along x.
+  std::vector<engine::Vertex> bandVertices_;
+  std::vector<int> bandIndices_;
+  std::vector<Cell> bandRuns_;
   engine::TextureHandle noise_, edge_;
   int cellsDrawn_ = 0;
 };

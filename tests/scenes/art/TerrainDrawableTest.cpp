@@ -95,3 +95,49 @@ TEST_F(TerrainArt, TheSurfaceBandShowsTheThemesEdgeColourRightUnderTheLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where the body's cells meet (every 4 m) no line of background may show, at any zoom.
+TEST_F(TerrainArt, CellSeamsAreClosed) {
+  const std::vector<Vector2> track{{-100, 0}, {-30, 0.5f}, {0, 0.2f}, {30, 1.0f}, {100, 0}};
+  for (float size : {2.0f, 3.3f, 5.5f, 8.0f}) {
+    const std::string name = "Seams" + std::to_string(size);
+    engine_->RegisterScene(name, [&](Scene& s) {
+      auto& cam = MakeCamera(s, 1.3f, -3.0f, size);
+      cam.backgroundColor = Color::Hex(0xFF00FF);
+      s.CreateObject("Ground").AddComponent<TerrainDrawable>(track, LevelTheme::jungle);
+    });
+    engine_->LoadSceneNow(name);
+    renderer_->RenderNow();
+    int background = 0;
+    for (int y = height_ / 2 + 10; y < height_; ++y)
+      for (int x = 0; x < width_; ++x) background += arttest::Near(renderer_->ReadPixel(x, y), Color::Hex(0xFF00FF), 0.05f);
+    EXPECT_EQ(background, 0) << "zoom " << size;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Where the band's picture repeats, the body must not show through a crack.
+TEST_F(TerrainArt, TheBandHasNoCracksWhereItsPictureRepeats) {
+  const std::vector<Vector2> track{{-200, 0}, {200, 0}};
+  for (float size : {2.0f, 4.0f, 5.5f, 7.0f}) {
+    const std::string name = "Band" + std::to_string(size);
+    engine_->RegisterScene(name, [&](Scene& s) {
+      MakeCamera(s, 0.37f, 0, size);
+      s.CreateObject("Ground").AddComponent<TerrainDrawable>(track, LevelTheme::jungle);
+    });
+    engine_->LoadSceneNow(name);
+    renderer_->RenderNow();
+    const ThemePalette& pal = ThemePalette::For(LevelTheme::jungle);
+    const int row = height_ / 2 + static_cast<int>(0.12f * static_cast<float>(height_) / (2.0f * size));
+    int soil = 0;
+    for (int x = 0; x < width_; ++x) soil += arttest::Near(renderer_->ReadPixel(x, row), pal.trackTop, 0.12f) ? 1 : 0;
+    EXPECT_EQ(soil, 0) << "zoom " << size;
+  }
+}
+
+}  // namespace
