@@ -18,6 +18,7 @@
 #include "scenes/LevelBuilder.hpp"
 #include "scenes/LevelLibrary.hpp"
 #include "scenes/art/Backdrop.hpp"
+#include "scenes/art/LevelArt.hpp"
 #include "scenes/art/PropDrawable.hpp"
 #include "scenes/art/RaceEffects.hpp"
 #include "scenes/controls/ControlsOverlay.hpp"
@@ -78,7 +79,7 @@ void BuildInGameScene(engine::Scene& scene) {
   auto makeBackdrop = [&](const char* name, LevelTheme theme) -> engine::GameObject& {
     auto& obj = scene.CreateObject(name, nullptr, false);
     obj.transform().localPosition.z = kBackdropZ;
-    obj.AddComponent<Backdrop>(theme, 7);
+    obj.AddComponent<Backdrop>(theme, 7)->sortingOrder = ArtOrder::kBackdrop;
     return obj;
   };
   gm->desertTheme = &makeBackdrop("desertTheme", LevelTheme::desert);
@@ -86,7 +87,9 @@ void BuildInGameScene(engine::Scene& scene) {
   gm->snowTheme = &makeBackdrop("snowTheme", LevelTheme::snow);
   auto& snow = scene.CreateObject("snowParticleEffect", &cameraObject.transform(), false);
   snow.transform().localPosition = {0, kCameraSize, -20};
-  RaceEffects::ConfigureSnowfall(*snow.AddComponent<engine::ParticleSystem>(), kCameraSize * 2 * 16 / 9, kCameraSize * 2);
+  auto* snowfall = snow.AddComponent<engine::ParticleSystem>();
+  RaceEffects::ConfigureSnowfall(*snowfall, kCameraSize * 2 * 16 / 9, kCameraSize * 2);
+  snowfall->sortingOrder = ArtOrder::kEffects;
   gm->snowParticleEffect = &snow;
 
   // Levels, each moved so its start is at the origin, all hidden until one is chosen.
@@ -103,7 +106,7 @@ void BuildInGameScene(engine::Scene& scene) {
     auto& stand = s.CreateObject("startStand", parent);
     stand.transform().localPosition = {-6.0f, 0, 12};
     auto& banner = s.CreateObject("StandBanner", &stand.transform());
-    banner.AddComponent<PropDrawable>("startStand", LevelTheme::desert);
+    banner.AddComponent<PropDrawable>("startStand", LevelTheme::desert)->sortingOrder = ArtOrder::kPropsBehind;
     return stand;
   };
   gm->startStand = &gm->startStandPrefab(scene, nullptr);

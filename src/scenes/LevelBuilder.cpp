@@ -8,6 +8,8 @@
 #include "platform/engine/physics/PolygonCollider2D.hpp"
 #include "race/LevelData.hpp"
 #include "scenes/art/CoinDrawable.hpp"
+#include "scenes/art/ForegroundAccents.hpp"
+#include "scenes/art/LevelArt.hpp"
 #include "scenes/art/PropDrawable.hpp"
 #include "scenes/art/RaceEffects.hpp"
 #include "scenes/art/SolidDrawable.hpp"
@@ -22,6 +24,13 @@ constexpr float kSolidZ = 9;
 constexpr float kPropZ = 11;
 constexpr float kCoinZ = 5;
 constexpr float kArchZ = 3;
+
+// Tall scenery stands behind the track; small things sit on its edge in front of it.
+bool StandsBehind(PropDrawable::Kind k) {
+  using K = PropDrawable::Kind;
+  return k == K::palm || k == K::pine || k == K::startStand || k == K::finishArch || k == K::cactus || k == K::sign ||
+         k == K::bridgePost || k == K::marker || k == K::flag;
+}
 
 std::vector<engine::Vector2> Shifted(const std::vector<engine::Vector2>& points, engine::Vector2 by) {
   std::vector<engine::Vector2> out;
@@ -52,7 +61,7 @@ BuiltLevel LevelBuilder::Build(engine::Scene& scene, const LevelFile& level, eng
   auto* edge = trackObject.AddComponent<engine::EdgeCollider2D>();
   edge->SetPoints(track);
   edge->SetEdgeRadius(kTrackEdgeRadius);
-  trackObject.AddComponent<TerrainDrawable>(track, level.theme);
+  trackObject.AddComponent<TerrainDrawable>(track, level.theme)->sortingOrder = ArtOrder::kTerrain;
 
   for (std::size_t i = 0; i < level.solids.size(); ++i) {
     const auto& solid = level.solids[i];
@@ -60,7 +69,7 @@ BuiltLevel LevelBuilder::Build(engine::Scene& scene, const LevelFile& level, eng
     obj.transform().localPosition.z = kSolidZ;
     std::vector<engine::Vector2> points = Shifted(solid.points, offset);
     obj.AddComponent<engine::PolygonCollider2D>()->SetPoints(points);
-    obj.AddComponent<SolidDrawable>(points, solid.look, level.theme);
+    obj.AddComponent<SolidDrawable>(points, solid.look, level.theme)->sortingOrder = ArtOrder::kSolids;
   }
 
   for (std::size_t i = 0; i < level.props.size(); ++i) {
@@ -69,16 +78,19 @@ BuiltLevel LevelBuilder::Build(engine::Scene& scene, const LevelFile& level, eng
     engine::Vector2 at = prop.position + offset;
     obj.transform().localPosition = {at.x, at.y, kPropZ + static_cast<float>(i % 3) * 0.01f};
     obj.transform().localScale = {prop.scale, prop.scale, 1};
-    obj.AddComponent<PropDrawable>(prop.kind, level.theme, static_cast<std::uint32_t>(level.number * 977 + i));
+    auto* drawing =
+        obj.AddComponent<PropDrawable>(prop.kind, level.theme, static_cast<std::uint32_t>(level.number * 977 + i));
+    drawing->sortingOrder = StandsBehind(drawing->kind()) ? ArtOrder::kPropsBehind : ArtOrder::kPropsFront;
   }
 
-  // Distance markers every 100 m help the rider judge the run.
+  // Distance markers every 100 m tell the rider how far the finish is.
   for (float x = level.start.x + 100; x < level.finishPoint.x - 20; x += 100) {
     auto& marker = scene.CreateObject("Marker", &root.transform());
     engine::Vector2 at = engine::Vector2{x, level.SurfaceY(x)} + offset;
     marker.transform().localPosition = {at.x, at.y, kPropZ + 0.5f};
     auto* drawing = marker.AddComponent<PropDrawable>("marker", level.theme, static_cast<std::uint32_t>(x));
-    drawing->label = fmt::format("{}m", static_cast<int>(x - level.start.x + 0.5f));
+    drawing->label = LevelArt::MarkerLabel(level.finishPoint.x - x);
+    drawing->sortingOrder = ArtOrder::kPropsBehind;
   }
 
   for (std::size_t i = 0; i < level.coins.size(); ++i) {
@@ -89,7 +101,9 @@ BuiltLevel LevelBuilder::Build(engine::Scene& scene, const LevelFile& level, eng
     auto* trigger = coin.AddComponent<engine::CircleCollider2D>();
     trigger->SetRadius(0.35f);
     trigger->SetIsTrigger(true);
-    coin.AddComponent<CoinDrawable>()->phase = static_cast<float>(i) * 0.37f;
+    auto* look = coin.AddComponent<CoinDrawable>();
+    look->phase = static_cast<float>(i) * 0.37f;
+    look->sortingOrder = ArtOrder::kCoins;
   }
 
   engine::Vector2 finish = level.finishPoint + offset;
@@ -111,8 +125,13 @@ BuiltLevel LevelBuilder::Build(engine::Scene& scene, const LevelFile& level, eng
   float archX = level.finishArea.x + level.finishArea.width / 2;
   engine::Vector2 archFoot = engine::Vector2{archX, level.SurfaceY(archX)} + offset;
   arch.transform().localPosition = {archFoot.x, archFoot.y, kArchZ};
-  arch.AddComponent<PropDrawable>("finishArch", level.theme);
-  built.celebration = RaceEffects::AddFinishCelebration(root, finish, 30);
+  arch.AddComponent<PropDrawable>("finishArch", level.theme)->sortingOrder = ArtOrder::kPropsBehind;
+  built.celebration = RaceEffects::AddFinishCelebration(root, finish, ArtOrder::kEffects);
+
+  auto& foreground = scene.CreateObject("Foreground", &root.transform());
+  foreground.transform().localPosition = {0, 0, -5};
+  foreground.AddComponent<ForegroundAccents>(level.theme, static_cast<std::uint32_t>(level.number) * 2654435761u + 17u)
+      ->sortingOrder = ArtOrder::kForeground;
 
   engine::Vector2 cam = level.finishCamera + offset;
   auto& finishCamera = scene.CreateObject("FinishCamera", &root.transform());
