@@ -28,6 +28,22 @@ class RenderBackend {
                       std::span<const int> indices) = 0;
   // Null: no clipping.
   virtual void SetClip(const PixelRect* clip) = 0;
+
+  // Rectangle shortcuts, for backends whose rectangle fills and picture copies beat their triangle filler
+  // (SDL's software renderer by twenty times per pixel). The context only calls them when this says yes, and
+  // only for quads that land as upright rectangles on whole target pixels with one colour.
+  virtual bool AcceptsRects() const { return false; }
+  // One colour over the rectangle (blended when translucent).
+  virtual void FillRect(const PixelRect& rect, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    (void)rect, (void)r, (void)g, (void)b, (void)a;
+  }
+  // The texture region from (u0, v0) to (u1, v1) stretched over rect, tinted; u1 < u0 or v1 < v0 mirrors.
+  // False when the backend cannot copy that region exactly (not on whole texels): the caller draws triangles.
+  virtual bool CopyRect(const Texture& texture, float u0, float v0, float u1, float v1, const PixelRect& rect,
+                        std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    (void)texture, (void)u0, (void)v0, (void)u1, (void)v1, (void)rect, (void)r, (void)g, (void)b, (void)a;
+    return false;
+  }
 };
 
 }  // namespace engine

@@ -170,6 +170,8 @@ void RenderContext::Emit(const TextureHandle& texture, std::span<const Vertex> v
                          bool snap) {
   if (vertices.empty() || indices.size() < 3 || opacity_.back() <= 0) return;
   if (!clips_.empty() && (clips_.back().w == 0 || clips_.back().h == 0)) return;
+  if (indices.size() == 6 && vertices.size() == 4 && backend_.AcceptsRects() && TryRect(texture, vertices, indices))
+    return;
   // Opaque and translucent draws go in separate batches, so the backend can skip blending for the first.
   bool opaque = opacity_.back() >= 1.0f;
   for (const Vertex& v : vertices) opaque = opaque && v.color.a >= 1.0f;
@@ -195,6 +197,72 @@ void RenderContext::Emit(const TextureHandle& texture, std::span<const Vertex> v
     batchIndices_.push_back(base + b);
     batchIndices_.push_back(base + c);
   }
+}
+
+bool RenderContext::TryRect(const TextureHandle& texture, std::span<const Vertex> v, std::span<const int> idx) {
+  const Affine2& m = transform();
+  if (std::fabs(m.b) > 1e-6f || std::fabs(m.c) > 1e-6f) return false;
+  for (int i : idx)
+    if (i < 0 || i > 3) return false;
+  // Two triangles that cover the rectangle leave out opposite corners.
+  auto left = [&](int t) {
+    const int a = idx[static_cast<std::size_t>(t)], b = idx[static_cast<std::size_t>(t) + 1],
+              c = idx[static_cast<std::size_t>(t) + 2];
+    return a == b || b == c || a == c ? -1 : 6 - a - b - c;
+  };
+  const int out0 = left(0), out1 = left(3);
+  if (out0 < 0 || out1 < 0) return false;
+  const Color& c = v[0].color;
+  for (const Vertex& q : v)
+    if (!(q.color == c)) return false;
+  Vector2 p[4];
+  for (int k = 0; k < 4; ++k) p[k] = m.Apply(v[static_cast<std::size_t>(k)].position);
+  float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+  for (const Vector2& q : p) {
+    x0 = std::min(x0, q.x); x1 = std::max(x1, q.x);
+    y0 = std::min(y0, q.y); y1 = std::max(y1, q.y);
+  }
+  constexpr float kEps = 1e-3f;
+  if (x1 - x0 < kEps || y1 - y0 < kEps) return false;
+  // Corner codes: bit 0 right, bit 1 bottom (target y runs down). All four must be there once.
+  int code[4], seen = 0;
+  for (int k = 0; k < 4; ++k) {
+    const bool l = std::fabs(p[k].x - x0) < kEps, r = std::fabs(p[k].x - x1) < kEps;
+    const bool t = std::fabs(p[k].y - y0) < kEps, b = std::fabs(p[k].y - y1) < kEps;
+    if (!(l || r) || !(t || b)) return false;
+    code[k] = (l ? 0 : 1) | (t ? 0 : 2);
+    seen |= 1 << code[k];
+  }
+  if (seen != 15 || (code[out0] ^ code[out1]) != 3) return false;
+  // Whole pixels, as the triangle filler would cover pixel centres between the edges.
+  const int px0 = static_cast<int>(std::lround(x0)), px1 = static_cast<int>(std::lround(x1));
+  const int py0 = static_cast<int>(std::lround(y0)), py1 = static_cast<int>(std::lround(y1));
+  const RenderVertex look = ToPixel(v[0]);
+  if (look.a == 0 || px1 <= px0 || py1 <= py0) return true;
+  const PixelRect rect{px0, py0, px1 - px0, py1 - py0};
+  if (!texture) {
+    Flush();
+    backend_.FillRect(rect, look.r, look.g, look.b, look.a);
+    ++stats_.rects;
+    return true;
+  }
+  // The picture must sit upright too: u follows x alone and v follows y alone.
+  float u[2] = {}, w[2] = {};
+  bool hasU[2] = {}, hasV[2] = {};
+  for (int k = 0; k < 4; ++k) {
+    const Vector2 uv{std::clamp(v[static_cast<std::size_t>(k)].uv.x, 0.0f, 1.0f),
+                     std::clamp(v[static_cast<std::size_t>(k)].uv.y, 0.0f, 1.0f)};
+    const int cx = code[k] & 1, cy = code[k] >> 1;
+    if (hasU[cx] && std::fabs(u[cx] - uv.x) > 1e-5f) return false;
+    if (hasV[cy] && std::fabs(w[cy] - uv.y) > 1e-5f) return false;
+    u[cx] = uv.x;
+    w[cy] = uv.y;
+    hasU[cx] = hasV[cy] = true;
+  }
+  Flush();
+  if (!backend_.CopyRect(*texture, u[0], w[0], u[1], w[1], rect, look.r, look.g, look.b, look.a)) return false;
+  ++stats_.rects;
+  return true;
 }
 
 void RenderContext::EmitQuad(const TextureHandle& texture, const Vector2 (&p)[4], const Color (&c)[4], const Vector2 (&uv)[4]) {

@@ -32,6 +32,7 @@ struct RenderStats {
   int batches = 0;     // backend submissions
   int triangles = 0;
   int textDraws = 0;
+  int rects = 0;       // quads sent as rectangle fills or picture copies instead of triangles
 };
 
 class RenderContext {
@@ -132,6 +133,8 @@ class RenderContext {
  private:
   void Emit(const TextureHandle& texture, std::span<const Vertex> vertices, std::span<const int> indices,
             bool snap = false);
+  // A lone quad that lands as an upright one-colour rectangle goes to the backend's rectangle shortcut.
+  bool TryRect(const TextureHandle& texture, std::span<const Vertex> vertices, std::span<const int> indices);
   void FillGradientRectDirect(Rect rect, Color top, Color bottom);
   void EmitQuad(const TextureHandle& texture, const Vector2 (&p)[4], const Color (&c)[4], const Vector2 (&uv)[4]);
   RenderVertex ToPixel(const Vertex& v) const;

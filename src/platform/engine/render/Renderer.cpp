@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <stdexcept>
 #include <unordered_map>
@@ -34,6 +35,7 @@ struct Uploaded {
   SDL_Texture* texture = nullptr;
   std::uint64_t version = 0;
   bool opaque = false;  // every texel fully opaque
+  int width = 0, height = 0;  // as uploaded (tiny textures repeated)
 };
 
 // Hands batches to SDL_RenderGeometry, uploading textures on first use and after they change.
@@ -84,6 +86,8 @@ class SdlBackend final : public RenderBackend {
       }
       SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(up.texture, t.filter() == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+      up.width = w;
+      up.height = h;
     }
     // Ours are 0xRRGGBBAA; ARGB8888 is what every SDL renderer takes natively.
     const auto& px = t.pixels();
@@ -106,9 +110,11 @@ class SdlBackend final : public RenderBackend {
     bool opaque = std::all_of(vertices.begin(), vertices.end(), [](const RenderVertex& v) { return v.a == 255; });
     if (texture) opaque = opaque && textures[texture->id()].opaque;
     const SDL_BlendMode mode = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-    if (tex)
+    if (tex) {
       SDL_SetTextureBlendMode(tex, mode);
-    else
+      SDL_SetTextureColorMod(tex, 255, 255, 255);  // a copy may have tinted it
+      SDL_SetTextureAlphaMod(tex, 255);
+    } else
       SDL_SetRenderDrawBlendMode(renderer, mode);
     if (SDL_RenderGeometry(renderer, tex, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
                            static_cast<int>(vertices.size()), indices.data(), static_cast<int>(indices.size())) != 0 &&
@@ -116,6 +122,40 @@ class SdlBackend final : public RenderBackend {
       warned = true;  // once: a broken batch would repeat every frame
       Log::Error("Drawing failed: {}", SDL_GetError());
     }
+  }
+
+  bool AcceptsRects() const override { return true; }
+
+  void FillRect(const PixelRect& rect, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) override {
+    SDL_SetRenderDrawBlendMode(renderer, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, r, g, b, a);
+    const SDL_Rect rr{rect.x, rect.y, rect.w, rect.h};
+    SDL_RenderFillRect(renderer, &rr);
+  }
+
+  bool CopyRect(const Texture& texture, float u0, float v0, float u1, float v1, const PixelRect& rect,
+                std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) override {
+    // Mirrored copies take SDL's rotating path, which allocates and is slower than triangles.
+    if (u1 < u0 || v1 < v0) return false;
+    SDL_Texture* tex = Get(texture);
+    if (!tex) return true;  // not drawable either way; already reported
+    const Uploaded& up = textures[texture.id()];
+    const float sx0 = u0 * static_cast<float>(up.width), sx1 = u1 * static_cast<float>(up.width);
+    const float sy0 = v0 * static_cast<float>(up.height), sy1 = v1 * static_cast<float>(up.height);
+    auto whole = [](float f) { return std::fabs(f - std::round(f)) < 0.01f; };
+    if (!whole(sx0) || !whole(sx1) || !whole(sy0) || !whole(sy1)) return false;
+    const SDL_Rect src{static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sy0)),
+                       static_cast<int>(std::lround(sx1 - sx0)), static_cast<int>(std::lround(sy1 - sy0))};
+    if (src.w <= 0 || src.h <= 0) return false;
+    SDL_SetTextureBlendMode(tex, a == 255 && up.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(tex, r, g, b);
+    SDL_SetTextureAlphaMod(tex, a);
+    const SDL_Rect dst{rect.x, rect.y, rect.w, rect.h};
+    if (SDL_RenderCopy(renderer, tex, &src, &dst) != 0 && !warned) {
+      warned = true;
+      Log::Error("Drawing failed: {}", SDL_GetError());
+    }
+    return true;
   }
 
   void SetClip(const PixelRect* clip) override {
