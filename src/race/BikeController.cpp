@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/engine/Driver.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Resources.hpp"
@@ -17,6 +18,7 @@
 #include "platform/engine/physics/WheelJoint2D.hpp"
 #include "platform/engine/ui/PointerEventData.hpp"
 #include "race/GameManager.hpp"
+#include "race/LevelData.hpp"
 #include "race/RaceManager.hpp"
 #include "race/StuntController.hpp"
 
@@ -52,6 +54,7 @@ void BikeController::Start() {
   if (controltype == controlType::PLAYER && !controlsOverlay_) {
     controlsOverlay_ = engine::Resources::InstantiatePrefab(kControlsAsset);
     if (controlsOverlay_) UICamera = controlsOverlay_->GetComponentInChildren<engine::Camera>(true);
+    engine::Driver::SetReportSection("player", &BikeController::PlayerReport);
   }
 
   instance = this;
@@ -68,6 +71,35 @@ void BikeController::Start() {
     suspension.angle = 90;
     joints[i]->SetSuspension(suspension);
   }
+}
+
+nlohmann::json BikeController::PlayerReport() {
+  BikeController* bike = nullptr;
+  if (GameManager* gm = GameManager::_instance.get(); gm && gm->currentPlayerBike)
+    bike = gm->currentPlayerBike->GetComponent<BikeController>();
+  if (!bike && instance && instance->controltype == controlType::PLAYER) bike = instance.get();
+  if (!bike || !bike->body) return nullptr;
+  const Vector2 at = bike->body->position();
+  const Vector2 v = bike->body->velocity();
+  nlohmann::json report = {{"name", bike->gameObject()->name},
+                           {"x", at.x},
+                           {"y", at.y},
+                           {"speed", v.x},
+                           {"velocity", {v.x, v.y}},
+                           {"rotation", bike->transform().eulerAngles().z},
+                           {"throttle", bike->_vertical},
+                           {"lean", bike->_horizontal},
+                           {"enableControlls", bike->enableControlls},
+                           {"reachedFinish", bike->reachedFinish},
+                           {"isFreez", bike->isFreez}};
+  report["raceStarted"] = RaceManager::_instance ? RaceManager::_instance->isRaceStarted : false;
+  report["finishDistance"] = nullptr;
+  if (LevelData* level = LevelData::_instance.get(); level && level->finishPoint) {
+    const Vector2 finish = level->finishPoint->transform().position();
+    report["finishX"] = finish.x;
+    report["finishDistance"] = Vector2::Distance(at, finish);
+  }
+  return report;
 }
 
 // ---------------------------------------------------------------- physics step
@@ -358,11 +390,12 @@ engine::Routine BikeController::FreezBike(float delay) {
 }
 
 void BikeController::SetUpright() {
-  // Routines run while the drawn (interpolated) pose shows; start from the true one, so straightening the
-  // bike does not also move it back along its path.
+  // Turned about its centre of mass from the true pose (routines run while the drawn, interpolated pose
+  // shows), so straightening the bike moves it neither back along its path nor off the held position.
   if (body) {
-    const Vector2 at = body->position();
-    transform().SetPosition({at.x, at.y, transform().position().z});
+    const Vector2 com = body->worldCenterOfMass();
+    const Vector2 local = body->centerOfMass();
+    transform().SetPosition({com.x - local.x, com.y - local.y, transform().position().z});
   }
   transform().SetEulerAngles({0, 0, 0});
 }

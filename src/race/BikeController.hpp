@@ -6,6 +6,7 @@
 // while in the air. The player's bike reads the fingers on the control overlay (and the keys and gamepad);
 // a computer bike runs the riding rules plugged into aiPhysicsStep.
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "platform/engine/Behaviour.hpp"
@@ -83,6 +84,10 @@ class BikeController : public engine::Behaviour {
   void IdleOneTime();
   void StuntOneTime();
   void PerFormAiStunts();
+
+  // Where the player's bike is, for the run report's "player" section: position, speed, inputs and the
+  // straight distance to the level's finish point. Null without a player's bike.
+  static nlohmann::json PlayerReport();
 
   // The overlay this bike created (player only).
   engine::GameObject* controlsOverlay() const { return controlsOverlay_.get(); }

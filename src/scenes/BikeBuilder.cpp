@@ -34,11 +34,14 @@ BuiltBike BikeBuilder::Build(engine::Scene& scene, const std::string& name, cons
   bike.chassis = &chassis;
   auto* body = chassis.AddComponent<engine::Rigidbody2D>();
   body->SetMass(spec.chassisMass);
+  body->SetAngularDrag(kChassisAngularDrag);
   body->SetInterpolation(engine::RigidbodyInterpolation2D::Interpolate);
   auto* frame = chassis.AddComponent<engine::BoxCollider2D>();
-  frame->SetSize({1.15f, 0.34f});
-  frame->SetOffset({0.0f, 0.05f});
-  frame->SetFriction(0.4f);
+  // A slim frame high between the wheels, so a crest passes under the bike instead of catching its belly,
+  // and slippery where it does touch.
+  frame->SetSize({1.15f, 0.2f});
+  frame->SetOffset({0.0f, 0.15f});
+  frame->SetFriction(0.1f);
 
   auto& com = scene.CreateObject("COM", &chassis.transform());
   com.transform().localPosition = {spec.centerOfMass.x, spec.centerOfMass.y, 0};

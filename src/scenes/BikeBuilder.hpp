@@ -32,6 +32,9 @@ struct BuiltBike {
 class BikeBuilder {
  public:
   static constexpr int kBikeLayer = 8;
+  // Damps the chassis's spin so a kicker's launch does not turn into a flip on its own; leaning sets the
+  // spin every step and is hardly slowed.
+  static constexpr float kChassisAngularDrag = 3.0f;
   static BikeLook LookOf(const BikeSpec& spec);
   // The chassis rests with its wheels on the ground at y = 0 when placed at (x, RestHeight()).
   static float RestHeight();

@@ -297,14 +297,13 @@ TEST_F(BikePhysics, AfterTheFinishTheBikeStandsUprightAndStopsInXWithinSevenTent
   if (z > 180) z -= 360;
   EXPECT_NEAR(z, 0.0f, 2.0f);
   EXPECT_TRUE(HasFlag(controller_->body->constraints(), engine::RigidbodyConstraints2D::FreezePositionX));
-  // The routines started on the later steps set it upright again as they end; the centre of mass stays put
-  // but for the small turns about the chassis origin those make.
+  // The routines started on the later steps set it upright again as they end; it stays where it is.
   const float x = controller_->body->worldCenterOfMass().x;
   for (int i = 0; i < 60; ++i) {
     Step();
     EXPECT_EQ(controller_->body->velocity().x, 0.0f);
   }
-  EXPECT_NEAR(controller_->body->worldCenterOfMass().x, x, 0.05f);
+  EXPECT_NEAR(controller_->body->worldCenterOfMass().x, x, 1e-3f);
   EXPECT_FALSE(controller_->body->freezeRotation());
 }
 
