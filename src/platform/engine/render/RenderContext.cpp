@@ -152,17 +152,17 @@ RenderVertex RenderContext::ToPixel(const Vertex& v) const {
           std::clamp(v.uv.x, 0.0f, 1.0f), std::clamp(v.uv.y, 0.0f, 1.0f)};
 }
 
-void RenderContext::Flush() {
-  if (batchIndices_.empty()) {
-    batchVertices_.clear();
-    batchTexture_.reset();
-    return;
-  }
+void RenderContext::SubmitBatch() {
+  if (batchIndices_.empty()) return;
   backend_.Submit(batchTexture_.get(), batchVertices_, batchIndices_);
   ++stats_.batches;
   stats_.triangles += static_cast<int>(batchIndices_.size() / 3);
-  batchVertices_.clear();
   batchIndices_.clear();
+}
+
+void RenderContext::Flush() {
+  SubmitBatch();
+  batchVertices_.clear();
   batchTexture_.reset();  // let textures nobody else holds go
 }
 
@@ -172,13 +172,40 @@ void RenderContext::Emit(const TextureHandle& texture, std::span<const Vertex> v
   if (!clips_.empty() && (clips_.back().w == 0 || clips_.back().h == 0)) return;
   if (indices.size() == 6 && vertices.size() == 4 && backend_.AcceptsRects() && TryRect(texture, vertices, indices))
     return;
-  // Opaque and translucent draws go in separate batches, so the backend can skip blending for the first.
-  bool opaque = opacity_.back() >= 1.0f;
-  for (const Vertex& v : vertices) opaque = opaque && v.color.a >= 1.0f;
-  if (texture != batchTexture_ || opaque != batchOpaque_ || batchVertices_.size() + vertices.size() > kMaxBatchVertices) {
+  // Opaque and translucent triangles go in separate batches, so the backend can skip blending for the first:
+  // SDL's software renderer blends each triangle through a scratch picture of its bounding box. A draw that
+  // mixes both (a shape with a soft edge) is split into runs in its own order; short opaque runs stay with
+  // their translucent neighbours, as every run costs a submission.
+  constexpr int kMinOpaqueRun = 8;
+  const int count = static_cast<int>(vertices.size());
+  const bool faded = opacity_.back() < 1.0f;
+  auto valid = [&](std::size_t i) {
+    const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
+    return a >= 0 && b >= 0 && c >= 0 && a < count && b < count && c < count;
+  };
+  triangleOpaque_.clear();
+  for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+    if (!valid(i)) continue;
+    triangleOpaque_.push_back(!faded && vertices[static_cast<std::size_t>(indices[i])].color.a >= 1.0f &&
+                              vertices[static_cast<std::size_t>(indices[i + 1])].color.a >= 1.0f &&
+                              vertices[static_cast<std::size_t>(indices[i + 2])].color.a >= 1.0f);
+  }
+  if (triangleOpaque_.empty()) return;
+  const std::size_t n = triangleOpaque_.size();
+  for (std::size_t i = 0; i < n;) {
+    std::size_t j = i;
+    while (j < n && triangleOpaque_[j] == triangleOpaque_[i]) ++j;
+    // A whole draw of one kind keeps it, however short.
+    if (triangleOpaque_[i] && j - i < static_cast<std::size_t>(kMinOpaqueRun) && j - i < n)
+      std::fill(triangleOpaque_.begin() + static_cast<std::ptrdiff_t>(i),
+                triangleOpaque_.begin() + static_cast<std::ptrdiff_t>(j), 0);
+    i = j;
+  }
+  const bool first = triangleOpaque_[0] != 0;
+  if (texture != batchTexture_ || first != batchOpaque_ || batchVertices_.size() + vertices.size() > kMaxBatchVertices) {
     Flush();
     batchTexture_ = texture;  // held until flushed: a cached text texture may be evicted meanwhile
-    batchOpaque_ = opaque;
+    batchOpaque_ = first;
   }
   const int base = static_cast<int>(batchVertices_.size());
   for (const Vertex& v : vertices) {
@@ -189,13 +216,17 @@ void RenderContext::Emit(const TextureHandle& texture, std::span<const Vertex> v
     }
     batchVertices_.push_back(rv);
   }
-  const int count = static_cast<int>(vertices.size());
+  std::size_t t = 0;
   for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-    int a = indices[i], b = indices[i + 1], c = indices[i + 2];
-    if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
-    batchIndices_.push_back(base + a);
-    batchIndices_.push_back(base + b);
-    batchIndices_.push_back(base + c);
+    if (!valid(i)) continue;
+    const bool opaque = triangleOpaque_[t++] != 0;
+    if (opaque != batchOpaque_) {
+      SubmitBatch();
+      batchOpaque_ = opaque;
+    }
+    batchIndices_.push_back(base + indices[i]);
+    batchIndices_.push_back(base + indices[i + 1]);
+    batchIndices_.push_back(base + indices[i + 2]);
   }
 }
 

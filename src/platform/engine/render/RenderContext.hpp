@@ -131,6 +131,8 @@ class RenderContext {
   RenderStats& stats() { return stats_; }
 
  private:
+  // Sends the batched triangles but keeps the batch's vertices and texture, for a split inside one draw.
+  void SubmitBatch();
   void Emit(const TextureHandle& texture, std::span<const Vertex> vertices, std::span<const int> indices,
             bool snap = false);
   // A lone quad that lands as an upright one-colour rectangle goes to the backend's rectangle shortcut.
@@ -163,6 +165,7 @@ class RenderContext {
   std::vector<int> scratchIndices_;
   std::vector<Vector2> scratchPoints_, clipScratch_;
   std::vector<int> polygonIndices_;
+  std::vector<char> triangleOpaque_;
   std::vector<Vector2> outline_, outlineNormals_, innerOutline_, innerNormals_;
   RenderStats stats_;
 };

@@ -107,7 +107,9 @@ class SdlBackend final : public RenderBackend {
     SDL_Texture* tex = texture ? Get(*texture) : nullptr;
     if (texture && !tex) return;
     // Nothing to blend when everything is opaque; a software renderer then just writes pixels.
-    bool opaque = std::all_of(vertices.begin(), vertices.end(), [](const RenderVertex& v) { return v.a == 255; });
+    // Only the vertices the triangles use: a batch split by opacity shares its vertex list.
+    bool opaque = std::all_of(indices.begin(), indices.end(),
+                              [&](int i) { return vertices[static_cast<std::size_t>(i)].a == 255; });
     if (texture) opaque = opaque && textures[texture->id()].opaque;
     const SDL_BlendMode mode = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     if (tex) {

@@ -205,3 +205,48 @@ TEST(RenderPixmap, ChangingPixelsMovesTheVersionOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A strip of `opaque` solid triangles then `soft` ones with a clear corner, in one draw.
+void StripDraw(RenderContext& ctx, int opaque, int soft) {
+  std::vector<Vertex> v;
+  std::vector<int> idx;
+  for (int i = 0; i < opaque + soft; ++i) {
+    const float x = static_cast<float>(i) * 5;
+    const Color c = i < opaque ? Color::white() : Color::white().WithAlpha(0.0f);
+    const int base = static_cast<int>(v.size());
+    v.push_back({{x, 0}, Color::white(), {}});
+    v.push_back({{x + 5, 0}, Color::white(), {}});
+    v.push_back({{x, 5}, c, {}});
+    idx.insert(idx.end(), {base, base + 1, base + 2});
+  }
+  ctx.FillTriangles(v, idx);
+}
+
+}  // namespace
+
+TEST_F(RenderContextTest, ALongOpaqueRunInsideADrawGoesApartFromItsSoftEdgeInOrder) {
+  StripDraw(ctx, 10, 3);
+  ctx.Flush();
+  ASSERT_EQ(backend.batches.size(), 2u);
+  EXPECT_EQ(backend.batches[0].indices.size(), 30u);
+  EXPECT_EQ(backend.batches[1].indices.size(), 9u);
+  for (int i : backend.batches[0].indices) EXPECT_EQ(backend.batches[0].vertices[static_cast<std::size_t>(i)].a, 255);
+  // The soft run comes after the solid one and points at the right vertices.
+  EXPECT_EQ(backend.batches[1].indices.front(), 30);
+  EXPECT_EQ(backend.batches[1].vertices[static_cast<std::size_t>(backend.batches[1].indices[2])].a, 0);
+}
+
+TEST_F(RenderContextTest, ShortOpaqueRunsStayWithTheirSoftNeighboursAndFadingKeepsADrawWhole) {
+  StripDraw(ctx, 3, 3);
+  ctx.Flush();
+  ASSERT_EQ(backend.batches.size(), 1u);
+  EXPECT_EQ(backend.batches[0].indices.size(), 18u);
+  backend.batches.clear();
+  ctx.PushOpacity(0.5f);
+  StripDraw(ctx, 10, 3);
+  ctx.PopOpacity();
+  ctx.Flush();
+  EXPECT_EQ(backend.batches.size(), 1u);
+}
