@@ -209,9 +209,15 @@ Renderer::Renderer(int width, int height) : renderEveryFrame(false), impl_(std::
 
 Renderer::Renderer(Window& window) : renderEveryFrame(true), impl_(std::make_unique<Impl>()), window_(&window) {
   const Uint32 vsync = Application::vSyncCount() > 0 ? SDL_RENDERER_PRESENTVSYNC : 0;
+  // A software renderer draws into the window's surface, which SDL would otherwise show through an OpenGL
+  // texture: on a machine without a GPU that is a second software rasteriser, a fifth of the frame. Shown
+  // directly it is a plain copy. (A hint from the environment still wins.)
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (driver && SDL_strcasecmp(driver, "software") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   impl_->backend.renderer = SDL_CreateRenderer(window.handle(), -1, SDL_RENDERER_ACCELERATED | vsync);
   if (!impl_->backend.renderer) {
     Log::Warning("No accelerated renderer ({}); drawing in software", SDL_GetError());
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     impl_->backend.renderer = SDL_CreateRenderer(window.handle(), -1, SDL_RENDERER_SOFTWARE);
   }
   if (!impl_->backend.renderer) throw std::runtime_error(std::string("no renderer: ") + SDL_GetError());
