@@ -16,6 +16,7 @@
 #include "platform/engine/physics/CircleCollider2D.hpp"
 #include "platform/engine/physics/Physics2D.hpp"
 #include "platform/engine/physics/WheelJoint2D.hpp"
+#include "platform/engine/ui/EventSystem.hpp"
 #include "platform/engine/ui/PointerEventData.hpp"
 #include "race/GameManager.hpp"
 #include "race/LevelData.hpp"
@@ -290,17 +291,28 @@ void BikeController::ForwardKeyPresses() {
   if (now == keysHeld_) return;
   const HeldControls before = keysHeld_;
   keysHeld_ = now;
-  if (now.forward != before.forward) PressShape(kForwardInput, now.forward);
-  if (now.backward != before.backward) PressShape(kBackwardInput, now.backward);
-  if (now.leftLean != before.leftLean) PressShape(kLeftLean, now.leftLean);
-  if (now.rightLean != before.rightLean) PressShape(kRightLean, now.rightLean);
+  struct Pad {
+    const char* name;
+    bool HeldControls::*held;
+  };
+  for (Pad pad : {Pad{kForwardInput, &HeldControls::forward}, Pad{kBackwardInput, &HeldControls::backward},
+                  Pad{kLeftLean, &HeldControls::leftLean}, Pad{kRightLean, &HeldControls::rightLean}}) {
+    if (now.*pad.held == before.*pad.held) continue;
+    bool& pressed = keysPressed_.*pad.held;
+    if (now.*pad.held) {
+      pressed = PressShape(pad.name, true);
+    } else if (pressed) {
+      PressShape(pad.name, false);
+      pressed = false;
+    }
+  }
 }
 
-void BikeController::PressShape(const char* control, bool down) {
+bool BikeController::PressShape(const char* control, bool down) {
   GameObject* overlay = controlsOverlay_.get();
-  if (!overlay) return;
+  if (!overlay) return false;
   GameObject* shape = FindDescendant(*overlay, control);
-  if (!shape || !shape->activeInHierarchy()) return;
+  if (!shape || !shape->activeInHierarchy()) return false;
   engine::PointerEventData data;
   data.pointerId = -1;  // no finger: a key
   data.pointerPress = shape;
@@ -308,6 +320,11 @@ void BikeController::PressShape(const char* control, bool down) {
   if (UICamera) {
     const Vector3 screen = UICamera->WorldToScreenPoint(shape->transform().position());
     data.position = data.pressPosition = {screen.x, screen.y};
+  }
+  // A panel over the pad takes the finger; it takes the key's press too.
+  if (down) {
+    const auto hits = engine::EventSystem::RaycastAll(data.position);
+    if (hits.empty() || hits.front().gameObject != shape) return false;
   }
   std::vector<engine::Ref<engine::Component>> components;
   for (auto& c : shape->components()) components.emplace_back(c.get());
@@ -321,6 +338,7 @@ void BikeController::PressShape(const char* control, bool down) {
         c->OnPointerUp(data);
     });
   }
+  return true;
 }
 
 void BikeController::KeyboardShortcuts() {

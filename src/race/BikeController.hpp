@@ -106,11 +106,13 @@ class BikeController : public engine::Behaviour {
   void UpdateVisuals();
   // Keys and gamepad press and release the overlay's shapes as a finger would, for their feedback and sound.
   void ForwardKeyPresses();
-  void PressShape(const char* control, bool down);
+  // False when the shape is missing, hidden, or (pressing) covered by something a finger would meet first.
+  bool PressShape(const char* control, bool down);
   void KeyboardShortcuts();
 
   engine::Ref<engine::GameObject> controlsOverlay_;
   HeldControls keysHeld_;
+  HeldControls keysPressed_;  // the shapes the keys pressed, to be released by them
   bool pendingBoost_ = false;
   int boostSeenFrame_ = -1;
 };

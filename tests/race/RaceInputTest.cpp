@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "platform/engine/input/KeyCode.hpp"
+#include "platform/engine/ui/Canvas.hpp"
+#include "platform/engine/ui/Image.hpp"
+#include "platform/engine/ui/RectTransform.hpp"
 #include "race/BikeTestRig.hpp"
 
 namespace {
@@ -203,6 +206,25 @@ TEST_F(RaceInput, AHeldKeyPressesItsShapeForTheFeedbackAndTheThrottleSound) {
   Step(12);
   EXPECT_FALSE(throttle->enabled());
   EXPECT_NEAR(gas->transform().localScale.x, 0.8f, 1e-4f);
+}
+
+TEST_F(RaceInput, APanelOverThePadTakesTheKeysPressAsItWouldAFingers) {
+  auto& canvasObject = engine_->activeScene().CreateObject("Canvas");
+  canvasObject.AddComponent<engine::Canvas>()->sortingOrder = 10;
+  auto& panel = engine_->activeScene().CreateObject("ObjPanel", &canvasObject.transform());
+  panel.AddComponent<engine::RectTransform>()->Stretch();
+  panel.AddComponent<engine::Image>(engine::Color{0, 0, 0, 0.6f});
+  engine::GameObject* gas = engine::GameObject::Find("ForwardInput");
+  auto* throttle = gas->GetComponent<engine::AudioSource>();
+  engine::Input::InjectKey(KeyCode::W, true);
+  Step(12);
+  EXPECT_FALSE(throttle->enabled());
+  EXPECT_FALSE(Logged("mouseclick"));
+  EXPECT_FLOAT_EQ(gas->transform().localScale.x, 0.8f);
+  EXPECT_FLOAT_EQ(controller_->_vertical, 3.0f);  // the bike's own ray ignores the interface, as for a finger
+  engine::Input::InjectKey(KeyCode::W, false);
+  Step(2);
+  EXPECT_FALSE(Logged("mouseup"));
 }
 
 TEST_F(RaceInput, SpacePressesTheStuntButtonOnlyWhileItShows) {
