@@ -8,6 +8,7 @@
 #include "platform/engine/render/RenderContext.hpp"
 #include "scenes/art/ArtColor.hpp"
 #include "scenes/art/ArtMath.hpp"
+#include "scenes/art/MeshBaker.hpp"
 #include "scenes/art/ThemePalette.hpp"
 
 namespace game {
@@ -396,6 +397,54 @@ void Backdrop::Build() {
   layers_.push_back(std::move(mid));
 }
 
+void Backdrop::Bake(float pixelsPerMetre) {
+  bakedScale_ = pixelsPerMetre;
+  strips_.assign(layers_.size(), {});
+  constexpr int kStripPixels = 1024;
+  constexpr int kPad = 2;  // pixels of the neighbouring content baked on each side, so filtering and the
+                           // one-pixel overlap between strips show the right colours
+  for (std::size_t li = 0; li < layers_.size(); ++li) {
+    const Layer& l = layers_[li];
+    // A whole number of pixels per period, so strips and repeats butt exactly.
+    const int total = std::max(1, static_cast<int>(std::lround(l.period * pixelsPerMetre)));
+    const float e = static_cast<float>(total) / l.period;
+    const int n = (total + kStripPixels - 1) / kStripPixels;
+    for (int s = 0; s < n; ++s) {
+      const int p0 = total * s / n, p1 = total * (s + 1) / n;
+      const float x0 = static_cast<float>(p0 - kPad) / e, x1 = static_cast<float>(p1 + kPad) / e;
+      // The neighbouring repeats' shapes that reach into the strip are baked into it too, so the picture
+      // tiles with the same overlaps the meshes have.
+      ShapeMesh mesh;
+      float lo = 1e9f, hi = -1e9f;
+      for (int k = -1; k <= 1; ++k) {
+        const float shift = static_cast<float>(k) * l.period;
+        mesh.SetTransform({1, 0, 0, 1, shift, 0});
+        for (const ShapeMesh& piece : l.chunks) {
+          if (piece.empty()) continue;
+          const engine::Rect b = piece.bounds();
+          const float margin = 2.0f / e;  // the fringes reach past the bounds
+          if (shift + b.x - margin > x1 || shift + b.x + b.width + margin < x0) continue;
+          mesh.Append(piece);
+          lo = std::min(lo, b.y);
+          hi = std::max(hi, b.y + b.height);
+        }
+      }
+      if (mesh.empty()) continue;
+      const int height = static_cast<int>(std::ceil((hi - lo) * e)) + 2 * kPad;
+      const int width = p1 - p0 + 2 * kPad;
+      const engine::Rect area{x0, lo - static_cast<float>(kPad) / e, x1 - x0, static_cast<float>(height) / e};
+      const engine::Pixmap picture = MeshBaker::Bake(mesh, area, width, height);
+      Strip strip;
+      strip.texture = picture.ToTexture(engine::FilterMode::Bilinear, "backdrop");
+      // Drawn one pixel wider than its share, so rounding never opens a gap to the next strip.
+      const float w = static_cast<float>(width);
+      strip.dest = {static_cast<float>(p0) / e, area.y, static_cast<float>(p1 - p0 + 1) / e, area.height};
+      strip.uv = {static_cast<float>(kPad) / w, 0, static_cast<float>(p1 - p0 + 1) / w, 1};
+      strips_[li].push_back(std::move(strip));
+    }
+  }
+}
+
 float Backdrop::LowestGround(float x0, float x1) const {
   if (ground_.size() < 2) return -1e9f;
   auto lo = std::lower_bound(ground_.begin(), ground_.end(), x0, [](const Vector2& p, float x) { return p.x < x; });
@@ -414,6 +463,9 @@ void Backdrop::Draw(engine::RenderContext& context) {
   const ThemePalette& pal = ThemePalette::For(theme_);
   context.PushSpaceRoot();
   const engine::Rect view = context.visibleBounds();
+  if (const float scale = context.pixelScale();
+      bakedScale_ <= 0 || scale > bakedScale_ * 1.15f || scale < bakedScale_ * 0.85f)
+    Bake(scale);
   const float cx = view.x + 0.5f * view.width, cy = view.y + 0.5f * view.height;
   const float top = view.y + view.height, right = view.x + view.width;
 
@@ -455,16 +507,12 @@ void Backdrop::Draw(engine::RenderContext& context) {
     const int k1 = static_cast<int>(std::floor((right - offset + 12.0f) / l.period));
     for (int k = k0; k <= k1; ++k) {
       const float x = offset + static_cast<float>(k) * l.period;
-      context.PushTransform({1, 0, 0, 1, x, base});
-      for (const ShapeMesh& piece : l.chunks) {
-        if (piece.empty()) continue;
-        const engine::Rect b = piece.bounds();
-        if (x + b.x > right || x + b.x + b.width < view.x || base + b.y > top || base + b.y + b.height < view.y)
-          continue;
-        piece.Draw(context);
-        trianglesDrawn_ += piece.triangleCount();
+      for (const Strip& strip : strips_[li]) {
+        const engine::Rect b{x + strip.dest.x, base + strip.dest.y, strip.dest.width, strip.dest.height};
+        if (b.x > right || b.x + b.width < view.x || b.y > top || b.y + b.height < view.y) continue;
+        context.DrawSprite(strip.texture, b, Color::white(), strip.uv);
+        trianglesDrawn_ += 2;
       }
-      context.PopTransform();
     }
     const float fillTop = base + l.floor;
     if (l.fillBelow && fillTop > cover[li])

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/render/Drawable.hpp"
+#include "platform/engine/render/Texture.hpp"
 #include "scenes/LevelFile.hpp"
 #include "scenes/art/ShapeMesh.hpp"
 
@@ -47,16 +48,28 @@ class Backdrop : public engine::Drawable {
   const std::vector<Layer>& layers() const { return layers_; }
   // The foot of a layer in the world when the camera is at `cameraY`.
   float LayerBase(const Layer& layer, float cameraY) const;
-  // Triangles submitted by the last Draw (tests and tuning).
+  // Triangles submitted by the last Draw (tests and tuning); a baked strip counts as its two.
   int trianglesDrawn() const { return trianglesDrawn_; }
+  // Pixels per metre the layers' pictures were last baked at (0: not yet).
+  float bakedScale() const { return bakedScale_; }
 
  private:
   void Build();
+  // Each layer's period is drawn from pictures baked at the target's scale: a software renderer copies a
+  // picture far faster than it fills thousands of thin soft-edged triangles.
+  void Bake(float pixelsPerMetre);
+  struct Strip {
+    engine::TextureHandle texture;
+    engine::Rect dest;  // layer space, one repeat
+    engine::Rect uv;
+  };
   LevelTheme theme_;
   std::uint32_t seed_;
   float LowestGround(float x0, float x1) const;
   std::vector<Layer> layers_;
   std::vector<engine::Vector2> ground_;
+  std::vector<std::vector<Strip>> strips_;  // per layer
+  float bakedScale_ = 0.0f;
   bool built_ = false;
   int trianglesDrawn_ = 0;
 };

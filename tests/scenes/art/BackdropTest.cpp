@@ -132,4 +132,53 @@ TEST_F(BackdropArt, GroundInViewStopsTheFillsAboveTheTrack) {
   EXPECT_TRUE(arttest::Near(below, Color::Hex(0x5EB6F0), 0.02f)) << "nothing drawn under the ground line";
 }
 
+TEST_F(BackdropArt, BakedLayersLeaveNoSeamWhereOneRepeatMeetsTheNext) {
+  // The camera is placed so a repeat boundary of each layer falls in mid view; every pixel column along a
+  // row through the layers must be covered (a gap would show the camera's magenta).
+  for (LevelTheme theme : {LevelTheme::desert, LevelTheme::jungle, LevelTheme::snow}) {
+    SCOPED_TRACE(game::ThemeName(theme));
+    engine_->RegisterScene(game::ThemeName(theme), [&](Scene& s) {
+      auto& cam = MakeCamera(s, 0, 0, 5);
+      cam.backgroundColor = Color::Hex(0xFF00FF);
+      s.CreateObject("Back").AddComponent<Backdrop>(theme, 3u);
+    });
+    engine_->LoadSceneNow(game::ThemeName(theme));
+    renderer_->RenderNow();
+    auto* back = GameObject::Find("Back")->GetComponent<Backdrop>();
+    EXPECT_GT(back->bakedScale(), 0.0f);
+    for (const Backdrop::Layer& l : back->layers()) {
+      if (!l.fillBelow) continue;
+      // The camera x where the layer's repeat starts at the view's centre: cx * (1 - parallax) = period.
+      GameObject::Find("Main Camera")->transform().localPosition.x = l.period / (1.0f - l.parallax);
+      Step();
+      renderer_->RenderNow();
+      for (int y : {300, 400, 500})
+        for (int x = 0; x < width_; ++x)
+          ASSERT_FALSE(arttest::Near(renderer_->ReadPixel(x, y), Color::Hex(0xFF00FF), 0.05f))
+              << "a gap at pixel " << x << ", " << y;
+    }
+  }
+}
+
+TEST_F(BackdropArt, LayersAreBakedAgainOnlyWhenTheZoomMovesWellAway) {
+  Camera* cam = nullptr;
+  engine_->RegisterScene("Zoom", [&](Scene& s) {
+    cam = &MakeCamera(s, 0, 0, 5);
+    s.CreateObject("Back").AddComponent<Backdrop>(LevelTheme::jungle, 3u);
+  });
+  engine_->LoadSceneNow("Zoom");
+  renderer_->RenderNow();
+  auto* back = GameObject::Find("Back")->GetComponent<Backdrop>();
+  const float first = back->bakedScale();
+  EXPECT_NEAR(first, static_cast<float>(height_) / 10.0f, 0.5f);
+  cam->orthographicSize = 5.2f;  // a few percent: the pictures stay
+  Step();
+  renderer_->RenderNow();
+  EXPECT_EQ(back->bakedScale(), first);
+  cam->orthographicSize = 8.0f;  // far out: baked again at the new size
+  Step();
+  renderer_->RenderNow();
+  EXPECT_NEAR(back->bakedScale(), static_cast<float>(height_) / 16.0f, 0.5f);
+}
+
 }  // namespace
