@@ -25,13 +25,6 @@ constexpr float kPropZ = 11;
 constexpr float kCoinZ = 5;
 constexpr float kArchZ = 3;
 
-// Tall scenery stands behind the track; small things sit on its edge in front of it.
-bool StandsBehind(PropDrawable::Kind k) {
-  using K = PropDrawable::Kind;
-  return k == K::palm || k == K::pine || k == K::startStand || k == K::finishArch || k == K::cactus || k == K::sign ||
-         k == K::bridgePost || k == K::marker || k == K::flag;
-}
-
 std::vector<engine::Vector2> Shifted(const std::vector<engine::Vector2>& points, engine::Vector2 by) {
   std::vector<engine::Vector2> out;
   out.reserve(points.size());
@@ -80,7 +73,7 @@ BuiltLevel LevelBuilder::Build(engine::Scene& scene, const LevelFile& level, eng
     obj.transform().localScale = {prop.scale, prop.scale, 1};
     auto* drawing =
         obj.AddComponent<PropDrawable>(prop.kind, level.theme, static_cast<std::uint32_t>(level.number * 977 + i));
-    drawing->sortingOrder = StandsBehind(drawing->kind()) ? ArtOrder::kPropsBehind : ArtOrder::kPropsFront;
+    drawing->sortingOrder = LevelArt::StandsBehind(drawing->kind()) ? ArtOrder::kPropsBehind : ArtOrder::kPropsFront;
   }
 
   // Distance markers every 100 m tell the rider how far the finish is.

@@ -18,15 +18,11 @@ namespace game {
 using engine::GameObject;
 using engine::Vector2;
 
-namespace {
-
-bool StandsBehind(PropDrawable::Kind k) {
+bool LevelArt::StandsBehind(PropDrawable::Kind k) {
   using K = PropDrawable::Kind;
   return k == K::palm || k == K::pine || k == K::startStand || k == K::finishArch || k == K::cactus || k == K::sign ||
          k == K::bridgePost || k == K::marker || k == K::flag;
 }
-
-}  // namespace
 
 std::string LevelArt::MarkerLabel(float metres) {
   const int rounded = static_cast<int>(std::lround(std::max(0.0f, metres) / 10.0f)) * 10;

@@ -10,6 +10,7 @@
 #include "platform/engine/Scene.hpp"
 #include "platform/engine/render/Camera.hpp"
 #include "scenes/LevelFile.hpp"
+#include "scenes/art/PropDrawable.hpp"
 
 namespace game {
 
@@ -48,6 +49,8 @@ class LevelArt {
   static LevelArtObjects Build(engine::Scene& scene, const LevelFile& level, engine::Camera* camera);
   // A distance marker's text for a point `metres` before the finish ("150m").
   static std::string MarkerLabel(float metres);
+  // Tall scenery stands behind the track; small things sit on its edge in front of it.
+  static bool StandsBehind(PropDrawable::Kind kind);
 };
 
 }  // namespace game
