@@ -21,19 +21,9 @@
 #include "scenes/art/LevelArt.hpp"
 #include "scenes/art/RiderDrawable.hpp"
 
-namespace {
-std::atomic<long> allocations{0};
-}
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.hpp"
+
+using benchsupport::allocations;
 
 namespace {
 

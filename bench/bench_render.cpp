@@ -24,23 +24,11 @@
 #include "platform/engine/render/SpriteRenderer.hpp"
 #include "platform/engine/render/Triangulator.hpp"
 
+#include "support/AllocationCounter.hpp"
+
 using namespace engine;
 
-// Counts heap allocations, so the benchmark shows whether a steady frame allocates.
-namespace {
-std::atomic<long> allocations{0};
-}
-// g++ flags the pairing of a replaced operator new with free once both are inlined; they do match here.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using benchsupport::allocations;
 
 namespace {
 
