@@ -2,8 +2,14 @@
 
 #include "platform/engine/GameObject.hpp"
 #include "race/BikeController.hpp"
+#include "race/BikerDetails.hpp"
+#include "race/GameManager.hpp"
 
 namespace game {
+
+RaceManager::RaceManager() {
+  RegisterInvokable("CheckRankingUpdate", [this] { CheckRankingUpdate(); });
+}
 
 void RaceManager::Awake() { _instance = this; }
 
@@ -15,5 +21,17 @@ void RaceManager::StartRace() {
   });
   isRaceStarted = true;
 }
+
+void RaceManager::InsertAllRacersInList() {
+  for (auto& bike : currentAiBikes) allRacers.push_back(bike);
+  GameManager* gm = GameManager::_instance.get();
+  BikeController* player = gm && gm->currentPlayerBike ? gm->currentPlayerBike->GetComponent<BikeController>() : nullptr;
+  allRacers.insert(allRacers.begin(), engine::Ref<BikeController>(player));
+  if (player) myPlayer = player->gameObject()->GetComponent<BikerDetails>();
+}
+
+void RaceManager::CheckRankingUpdate() {}
+
+void RaceManager::TweenOutSLotParent() {}
 
 }  // namespace game

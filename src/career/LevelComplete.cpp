@@ -1,0 +1,7 @@
+#include "career/LevelComplete.hpp"
+
+namespace game {
+
+void LevelComplete::UpdateLevelsUnlock() {}
+
+}  // namespace game
