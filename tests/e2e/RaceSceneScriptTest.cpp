@@ -83,6 +83,9 @@ TEST_F(RaceSceneScript, LevelOneOpensItsObjectiveAndItsButtonStartsTheCountdown)
   auto r = Run(R"(frames 1
 expect-active ObjPanel
 expect-inactive raceCountDownPopup
+expect-inactive OkObj
+wait 5.5
+expect-active OkObj
 press OkObj
 expect-inactive ObjPanel
 expect-active raceCountDownPopup

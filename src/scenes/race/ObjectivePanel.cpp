@@ -1,4 +1,10 @@
+#include "race/ObjectivePanel.hpp"
+
 #include "platform/engine/GameObject.hpp"
+#include "platform/engine/audio/AudioClip.hpp"
+#include "platform/engine/audio/AudioSource.hpp"
+#include "platform/engine/ui/Button.hpp"
+#include "platform/services/localization/LocalizeStringEvent.hpp"
 #include "race/GameManager.hpp"
 #include "scenes/kit/UiKit.hpp"
 #include "scenes/race/RacePanels.hpp"
@@ -9,16 +15,44 @@ using namespace kit;
 
 engine::GameObject& BuildObjectivePanel(engine::GameObject& root, GameManager& manager) {
   engine::GameObject& objective = Modal(root, "ObjPanel");
+  // Hidden before the panel's parts go on, so opening it (which freezes the race) happens only when the
+  // race shows it.
+  objective.SetActive(false);
   engine::GameObject& card =
       Panel(objective, "Card", Place::Centre({920, 700}), PanelStyle{.title = "OBJECTIVE", .header = palette::kOrange});
-  IconBox(card, "Star", IconKind::Star, Place::Centre({110, 110}, {0, 130}), palette::kGold);
-  auto& text = Body(card, "ObjectiveText", "Race to the finish line and beat the other riders!",
-                    Place::Centre({780, 150}, {0, -30}), 46);
+  IconBox(card, "Star", IconKind::Star, Place::Centre({80, 80}, {0, 160}), palette::kGold);
+
+  // A fixed size that holds the longest translation: best fit would shrink the letters as they are typed.
+  auto& text = Body(card, "ObjectiveText", "", Place::Centre({800, 220}, {0, 0}), 40);
   text.color = engine::Color::white();
-  Button(card, "OkObj", "OK", ButtonStyle::Primary, Place::Centre({340, 140}, {0, -235}),
-         Call(manager, &GameManager::OkObj));
+  text.bestFit = false;
+  text.alignment = engine::TextAnchor::UpperCenter;
+
+  auto& adNotice = Body(card, "adtext", "", Place::Centre({800, 50}, {0, -150}), 30);
+  adNotice.gameObject()->AddComponent<engine::LocalizeStringEvent>(
+      engine::LocalizedString("UI", "ad_notice"),
+      [notice = engine::Ref<engine::Text>(&adNotice)](const std::string& value) {
+        if (notice) notice->text = value;
+      });
+  adNotice.gameObject()->SetActive(false);
+
+  engine::Button& ok = Button(card, "OkObj", "OK", ButtonStyle::Primary, Place::Centre({340, 140}, {0, -255}),
+                              Call(manager, &GameManager::OkObj));
+  ok.gameObject()->SetActive(false);  // shown once the objective is typed out
+
+  auto* typing = objective.AddComponent<engine::AudioSource>();
+  typing->clip = engine::AudioClip::Load("typing_loop");
+  typing->playOnAwake = false;
+  typing->loop = true;
+  typing->volume = 0.8f;
+
+  auto* panel = objective.AddComponent<ObjectivePanel>();
+  panel->displayText = &text;
+  panel->okBtnObjectivePanel = &ok;
+  panel->okBtn = ok.gameObject();
+  panel->adtext = adNotice.gameObject();
+
   manager.ObjPanel = &objective;
-  objective.SetActive(false);
   return objective;
 }
 

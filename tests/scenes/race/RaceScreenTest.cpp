@@ -17,6 +17,7 @@
 #include "platform/engine/ui/CanvasGroup.hpp"
 #include "platform/engine/ui/Ui.hpp"
 #include "platform/engine/ui/UiTestSupport.hpp"
+#include "platform/services/localization/Localization.hpp"
 #include "race/GameManager.hpp"
 #include "race/scoreupdate.hpp"
 #include "scenes/kit/IconArt.hpp"
@@ -52,6 +53,7 @@ class RaceScreenTest : public uitest::UiFixture {
   void SetUp() override {
     UiFixture::SetUp();
     engine::Prefs::Bind(&prefs_);
+    engine::Localization::Initialize();
     tweens_ = std::make_unique<engine::TweenModule>(*engine_);
     renderer_ = std::make_unique<engine::Renderer>(1920, 1080);
     engine_->AddModule(renderer_.get());
@@ -66,6 +68,7 @@ class RaceScreenTest : public uitest::UiFixture {
     renderer_.reset();
     tweens_.reset();
     engine::Prefs::Bind(nullptr);
+    engine::Localization::Reset();
     engine::Time::timeScale = 1;
     LevelSelection::levelNumber = 1;
     UiFixture::TearDown();
@@ -298,7 +301,7 @@ TEST_F(RaceScreenTest, EachButtonRunsTheOperationItIsNamedAfter) {
     std::function<void(GameManager&)> expect;
   };
   const std::vector<Case> cases = {
-      {"OkObj", 1, nullptr,
+      {"OkObj", 1, [this](GameManager&) { RunSeconds(5.5); },  // OK shows once the objective is typed
        [](GameManager&) {
          EXPECT_FALSE(Shown("ObjPanel"));
          EXPECT_TRUE(Shown("raceCountDownPopup"));
@@ -488,7 +491,7 @@ TEST_F(RaceScreenTest, ScreenshotBikeReward) {
 
 TEST_F(RaceScreenTest, ScreenshotLevelOneObjectiveAndHints) {
   GameManager& gm = Load(1);
-  RunSeconds(0.5);
+  RunSeconds(5.5);  // typed out, OK shown
   Shot("race_objective.png");
   gm.OkObj();
   RunSeconds(6);
