@@ -13,14 +13,17 @@
 #include "platform/engine/Time.hpp"
 #include "platform/engine/input/Input.hpp"
 #include "platform/engine/input/Overlay.hpp"
+#include "platform/engine/physics/BoxCollider2D.hpp"
 #include "platform/engine/physics/CircleCollider2D.hpp"
 #include "platform/engine/physics/Physics2D.hpp"
 #include "platform/engine/physics/WheelJoint2D.hpp"
+#include "platform/engine/render/Drawable.hpp"
 #include "platform/engine/ui/EventSystem.hpp"
 #include "platform/engine/ui/PointerEventData.hpp"
 #include "race/GameManager.hpp"
 #include "race/LevelData.hpp"
 #include "race/RaceManager.hpp"
+#include "race/SmoothFollow.hpp"
 #include "race/StuntController.hpp"
 
 namespace game {
@@ -42,6 +45,9 @@ GameObject* FindDescendant(GameObject& root, std::string_view name) {
 
 BikeController::BikeController() {
   RegisterInvokable("PerFormAiStunts", [this] { PerFormAiStunts(); });
+  RegisterInvokable("RemoveBlastEff", [this] { RemoveBlastEff(); });
+  RegisterInvokable("EnableResettingImg", [this] { EnableResettingImg(); });
+  RegisterInvokable("ResetBike", [this] { ResetBike(); });
 }
 
 // ---------------------------------------------------------------- start
@@ -213,8 +219,97 @@ void BikeController::FixedUpdate() {
   if (const Vector2 v = body->velocity(); v.x >= kMaxPushSpeed) body->SetVelocity({kMaxPushSpeed, v.y});
 }
 
+// ---------------------------------------------------------------- computer rider
+
+namespace {
+
+struct AiRule {
+  float throttleStep, throttleCap;
+  float torqueAllHit, torqueSlantedAndDown, torqueDownOnly;
+};
+
+AiRule RuleOf(Difficulty difficulty) {
+  switch (difficulty) {
+    case Difficulty::medium: return {0.07f, 1.06f, 700, 350, -350};
+    case Difficulty::hard: return {0.08f, 1.07f, 750, 450, -450};
+    case Difficulty::extrahard: return {0.32f, 1.9f, 850, 500, -500};
+    case Difficulty::easy:
+    default: return {0.06f, 1.0f, 500, 200, -200};
+  }
+}
+
+constexpr int kNotBikes = ~(1 << 8);  // the bikes' layer
+
+}  // namespace
+
+bool BikeController::GroundBelow(Vector2 origin, Vector2 direction, float length) {
+  const bool triggers = engine::Physics2D::queriesHitTriggers();
+  engine::Physics2D::SetQueriesHitTriggers(false);
+  const bool hitSomething = static_cast<bool>(engine::Physics2D::Raycast(origin, direction, length, kNotBikes));
+  engine::Physics2D::SetQueriesHitTriggers(triggers);
+  return hitSomething;
+}
+
 void BikeController::AiPhysicsStep() {
-  if (aiPhysicsStep) aiPhysicsStep(*this);
+  if (aiCrashed) return;
+  const AiRule rule = RuleOf(difficulty);
+
+  // 1. Stuck against something: back up for a moment, then try again.
+  if (isAiStrucked) {
+    aiStruckedCount += engine::Time::fixedDeltaTime;
+    if (aiStruckedCount >= kAiStuckSeconds) {
+      _vertical = std::min(_vertical - 0.1f, -1.0f);
+      StartRoutine(ReleaseStuck(kAiReverseSeconds));
+    }
+  }
+  // 2. The throttle only ever climbs, up to the strength's cap.
+  _vertical = std::min(_vertical + rule.throttleStep, rule.throttleCap);
+
+  // 3. On the ground: drive, and watch for being held up.
+  if (rayHit_back) {
+    ApplyTorqueBike(speed);
+    isAiStrucked = body->velocity().x <= 1.0f;
+    return;
+  }
+
+  // 4. In the air: look ahead, below and ahead-below, and turn the bike to land on what is there.
+  const Vector2 p = rayCastPivote ? Vector2(rayCastPivote->transform().position()) : body->position();
+  const engine::Transform& marker = rayCastPivote ? rayCastPivote->transform() : transform();
+  const Vector2 ahead = marker.right();
+  const Vector2 down = -Vector2(marker.up());
+  const Vector2 up = transform().up();
+  const float c = std::cos(-120.0f * engine::kDeg2Rad), sn = std::sin(-120.0f * engine::kDeg2Rad);
+  const Vector2 slanted{up.x * c - up.y * sn, up.x * sn + up.y * c};
+  const bool a = GroundBelow(p, ahead, kAiRayLength);
+  const bool b = GroundBelow(p, down, kAiRayLength);
+  const bool slantedHit = GroundBelow(p, slanted, kAiRayLength);
+  if (a && b && slantedHit) {
+    body->AddTorque(rule.torqueAllHit);
+  } else if (slantedHit && b) {
+    body->AddTorque(rule.torqueSlantedAndDown);
+  } else if (b) {
+    body->AddTorque(rule.torqueDownOnly);
+  } else {
+    // Nothing below: turn towards upright.
+    float z = std::fmod(body->rotation(), 360.0f);
+    if (z > 180.0f) z -= 360.0f;
+    if (z < -180.0f) z += 360.0f;
+    body->SetRotation(z * (1.0f - std::clamp(engine::Time::fixedDeltaTime, 0.0f, 1.0f)));
+  }
+
+  // 5. One stunt each time the ground is far below.
+  if (GroundBelow(p, down, kAiStuntHeight)) {
+    aiStunts = false;
+  } else if (!aiStunts) {
+    if (stuntController) stuntController->PerformRandomStunt();
+    aiStunts = true;
+  }
+}
+
+engine::Routine BikeController::ReleaseStuck(float delay) {
+  co_await engine::Wait(delay);
+  aiStruckedCount = 0;
+  isAiStrucked = false;
 }
 
 void BikeController::UpdateVisuals() {
@@ -276,6 +371,18 @@ void BikeController::ApplyControl(std::string_view control) {
 }
 
 void BikeController::Update() {
+  if (blastEff) {
+    // The parts fly apart, the body spinning.
+    if (wheel1rb2D) wheel1rb2D->AddForce({10, -20});
+    if (wheel2rb2D) wheel2rb2D->AddForce({10, 10});
+    if (instantiatedBikeBody) {
+      if (auto* rb = instantiatedBikeBody->GetComponent<engine::Rigidbody2D>()) rb->AddForce({10, 1});
+      engine::Transform& t = instantiatedBikeBody->transform();
+      Vector3 euler = t.eulerAngles();
+      euler.z += 350.0f * engine::Time::deltaTime;
+      t.SetEulerAngles(euler);
+    }
+  }
   if (controltype != controlType::PLAYER) return;
   // A boost press in a frame without a physics step waits for the next step.
   if (KeyboardControls::BoostDown() && boostSeenFrame_ != engine::Time::frameCount) {
@@ -393,6 +500,134 @@ void BikeController::StuntOneTime() {
 
 void BikeController::PerFormAiStunts() {
   if (stuntController) stuntController->PerformRandomStunt();
+}
+
+// ---------------------------------------------------------------- blow-up and respawn
+
+void BikeController::DestroyOnce() { isDestroy = true; }
+
+void BikeController::SetWheelRenderers(bool shown) {
+  for (const auto& wheel : {frontwheel, backwheel}) {
+    if (!wheel) continue;
+    GameObject& object = *wheel->gameObject();
+    // The wheel's drawing sits on the wheel itself or on its first child.
+    std::vector<GameObject*> holders{&object};
+    if (object.transform().childCount() > 0) holders.push_back(&object.transform().GetChild(0)->gameObject());
+    for (GameObject* holder : holders)
+      for (engine::Drawable* drawable : holder->GetComponents<engine::Drawable>()) drawable->SetEnabled(shown);
+  }
+}
+
+void BikeController::DestroyBike() {
+  GameManager* gm = GameManager::_instance.get();
+  if (!body || !gm || !gm->fireEffect) return;
+  const Vector3 at = transform().position();
+  const Vector3 pivot{at.x, at.y, at.z};
+
+  // 1-2.
+  fireEffect = gm->fireEffect;
+  GameObject& fire = engine::Instantiate(fireEffect, pivot, {0, 0, 0});
+  fire.SetActive(true);
+  bikeDestroyPos = bikeBody ? bikeBody->transform().position() : at;
+  blastEff = true;
+
+  // 3. The body copy, turned about the vertical axis so it flies off mirrored.
+  auto copyOf = [&](const engine::Prefab& prefab, const char* name, Vector3 euler) -> GameObject& {
+    if (prefab) return engine::Instantiate(prefab, pivot, euler);
+    GameObject& empty = gameObject()->scene().CreateObject(name);
+    empty.transform().SetPosition(pivot);
+    empty.transform().SetEulerAngles(euler);
+    return empty;
+  };
+  Vector3 bodyEuler = bikeBody ? bikeBody->transform().localEulerAngles : Vector3{};
+  bodyEuler.y += 180.0f;
+  instantiatedBikeBody = &copyOf(bikeBodyCopy, "instantiatedBikeBody", bodyEuler);
+
+  // 4. Two loose wheels.
+  auto looseWheel = [&](const engine::Prefab& prefab, const engine::Ref<engine::Rigidbody2D>& real, const char* name,
+                        engine::Ref<engine::Rigidbody2D>& rb) -> GameObject& {
+    GameObject& wheel = copyOf(prefab, name, real ? real->transform().eulerAngles() : Vector3{});
+    rb = wheel.GetComponent<engine::Rigidbody2D>();
+    if (!rb) rb = wheel.AddComponent<engine::Rigidbody2D>();
+    rb->SetMass(1);
+    return wheel;
+  };
+  wheel1 = &looseWheel(frontWheelCopy, frontwheel, "wheel1", wheel1rb2D);
+  wheel2 = &looseWheel(backWheelCopy, backwheel, "wheel2", wheel2rb2D);
+
+  // 5. The camera follows the wreck.
+  smoothfolow = engine::GameObject::FindObjectOfType<SmoothFollow>();
+  if (smoothfolow) smoothfolow->playerBike = instantiatedBikeBody;
+
+  // 6-7.
+  if (!instantiatedBikeBody->GetComponent<engine::Rigidbody2D>()) instantiatedBikeBody->AddComponent<engine::Rigidbody2D>();
+  instantiatedBikeBody->AddComponent<engine::BoxCollider2D>()->SetSize({0.1f, 0.1f});
+  fire.transform().SetParent(&instantiatedBikeBody->transform(), false);
+  fire.transform().localPosition = {0, 0, 0};
+
+  // 8. The real bike disappears; the loose rider falls from where the rider sat.
+  if (bikeBody) bikeBody->SetActive(false);
+  SetWheelRenderers(false);
+  Vector3 riderAt = at;
+  if (bikeManChar) {
+    riderAt = bikeManChar->transform().position();
+    bikeManChar->SetActive(false);
+  }
+  if (dummyChar) {
+    dummyChar->transform().SetParent(nullptr, true);
+    dummyChar->transform().SetPosition(riderAt);
+    dummyChar->transform().SetEulerAngles(transform().eulerAngles());
+    if (auto* rb = dummyChar->GetComponent<engine::Rigidbody2D>()) {
+      rb->SetVelocity(body->velocity());
+      rb->SetAngularVelocity(0);
+    }
+    dummyChar->SetActive(true);
+  }
+  if (dirtParticleEffect) dirtParticleEffect->SetActive(false);
+
+  // 9.
+  Invoke("RemoveBlastEff", kBlastSeconds);
+}
+
+void BikeController::RemoveBlastEff() {
+  blastEff = false;
+  Invoke("EnableResettingImg", kWreckSeconds);
+}
+
+void BikeController::EnableResettingImg() {
+  if (GameManager* gm = GameManager::_instance.get(); gm && gm->resettingImg) gm->resettingImg->SetActive(true);
+  Invoke("ResetBike", kNoticeSeconds);
+}
+
+void BikeController::ResetBike() {
+  if (bikeBody) bikeBody->SetActive(true);
+  SetWheelRenderers(true);
+  if (bikeManChar) bikeManChar->SetActive(true);
+  if (dummyChar) dummyChar->SetActive(false);
+  if (dirtParticleEffect) dirtParticleEffect->SetActive(true);
+  // Back where it blew up, upright and at rest, its wheels on the ground there (a bike that lay on its back
+  // has its centre lower than its wheels need).
+  Vector3 at = bikeDestroyPos;
+  {
+    const bool triggers = engine::Physics2D::queriesHitTriggers();
+    engine::Physics2D::SetQueriesHitTriggers(false);
+    const Vector2 from{at.x, at.y + 3.0f};
+    const engine::RaycastHit2D ground = engine::Physics2D::Raycast(from, {0, -1}, 8.0f, kNotBikes);
+    engine::Physics2D::SetQueriesHitTriggers(triggers);
+    if (ground && backwheel) at.y = ground.point.y - backwheel->transform().localPosition.y + wheelradius + 0.02f;
+  }
+  transform().SetPosition(at);
+  transform().SetEulerAngles({0, 0, 0});
+  for (const auto& rb : {body, frontwheel, backwheel}) {
+    if (!rb) continue;
+    rb->SetVelocity({0, 0});
+    rb->SetAngularVelocity(0);
+  }
+  if (smoothfolow) smoothfolow->playerBike = gameObject();
+  for (const auto& part : {wheel1, wheel2, instantiatedBikeBody})
+    if (part) engine::Destroy(part.get(), 0.01f);
+  if (GameManager* gm = GameManager::_instance.get(); gm && gm->resettingImg) gm->resettingImg->SetActive(false);
+  isDestroy = false;
 }
 
 // ---------------------------------------------------------------- the finish

@@ -4,13 +4,13 @@
 // throttle, turns it for leaning, caps the speed, spins the rear wheel in the air, keeps the fork and the
 // swing arm on the wheels, shows the dirt spray on the ground and, for the player, the stunt button after a
 // while in the air. The player's bike reads the fingers on the control overlay (and the keys and gamepad);
-// a computer bike runs the riding rules plugged into aiPhysicsStep.
-#include <functional>
+// a computer bike runs its own throttle, stuck recovery and balance rules in the air.
 #include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "platform/engine/Behaviour.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "platform/engine/Scene.hpp"
 #include "platform/engine/physics/RaycastHit2D.hpp"
 #include "platform/engine/physics/Rigidbody2D.hpp"
 #include "platform/engine/render/Camera.hpp"
@@ -20,6 +20,7 @@
 
 namespace game {
 
+class SmoothFollow;
 class StuntController;
 
 class BikeController : public engine::Behaviour {
@@ -70,8 +71,33 @@ class BikeController : public engine::Behaviour {
   bool Isbooster = false;
   engine::Ref<engine::GameObject> hit;  // what the last finger's ray met on the overlay
 
-  // The computer rider's part of the physics step (its throttle and balance rules); nothing until set.
-  std::function<void(BikeController&)> aiPhysicsStep;
+  // Computer rider.
+  static constexpr float kAiRayLength = 40.0f;
+  static constexpr float kAiStuntHeight = 10.0f;
+  static constexpr float kAiStuckSeconds = 3.0f;
+  static constexpr float kAiReverseSeconds = 0.3f;
+  Difficulty difficulty = Difficulty::easy;
+  engine::Ref<engine::GameObject> rayCastPivote;  // origin of the terrain probes
+  bool isAiStrucked = false;
+  float aiStruckedCount = 0;  // seconds stuck so far
+  bool aiStunts = false;      // a stunt was started in this fall
+  bool aiCrashed = false;     // skips the riding rules; nothing sets it
+
+  // Blow-up and respawn (player). The copies that fly are made from the prefabs the scene gives.
+  static constexpr float kBlastSeconds = 0.5f;
+  static constexpr float kWreckSeconds = 2.0f;
+  static constexpr float kNoticeSeconds = 2.0f;
+  engine::Ref<engine::GameObject> bikeManChar;  // the rider model
+  engine::Ref<engine::GameObject> dummyChar;    // the loose rider shown in the crash
+  engine::Prefab fireEffect;
+  engine::Prefab bikeBodyCopy, frontWheelCopy, backWheelCopy;
+  engine::Vector3 bikeDestroyPos;
+  engine::Ref<engine::GameObject> instantiatedBikeBody;
+  engine::Ref<engine::GameObject> wheel1, wheel2;
+  engine::Ref<engine::Rigidbody2D> wheel1rb2D, wheel2rb2D;
+  engine::Ref<SmoothFollow> smoothfolow;
+  bool blastEff = false;
+  bool isDestroy = false;
 
   void Start() override;
   void FixedUpdate() override;
@@ -84,6 +110,14 @@ class BikeController : public engine::Behaviour {
   void IdleOneTime();
   void StuntOneTime();
   void PerFormAiStunts();
+
+  // The blow-up: the bike breaks into flying parts with fire, a notice shows, and 4.5 s of race time later it
+  // stands upright where it blew up.
+  void DestroyBike();
+  void RemoveBlastEff();
+  void EnableResettingImg();
+  void ResetBike();
+  void DestroyOnce();
 
   // Where the player's bike is, for the run report's "player" section: position, speed, inputs and the
   // straight distance to the level's finish point. Null without a player's bike.
@@ -101,6 +135,10 @@ class BikeController : public engine::Behaviour {
  private:
   engine::Routine FreezBike(float delay);
   engine::Routine BoostRoutine();
+  engine::Routine ReleaseStuck(float delay);
+  // A terrain probe: other bikes, the bike's own parts and trigger areas do not count.
+  static bool GroundBelow(engine::Vector2 origin, engine::Vector2 direction, float length);
+  void SetWheelRenderers(bool shown);
   void SetUpright();
   void ShowStuntButton(bool shown);
   void UpdateVisuals();

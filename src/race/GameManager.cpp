@@ -20,9 +20,13 @@
 #include "platform/engine/tween/Tween.hpp"
 #include "platform/services/analytics/Analytics.hpp"
 #include "platform/services/remoteconfig/RemoteConfig.hpp"
+#include "profile/Multiplayerpage.hpp"
+#include "race/BikeController.hpp"
+#include "race/BikerDetails.hpp"
 #include "race/LevelCompleteTrigger.hpp"
 #include "race/LevelData.hpp"
 #include "race/RaceManager.hpp"
+#include "race/SlotsHolder.hpp"
 #include "race/SmoothFollow.hpp"
 #include "race/StuntController.hpp"
 
@@ -32,6 +36,7 @@ using engine::Ref;
 
 GameManager::GameManager() {
   RegisterInvokable("EngagingVoiceLines", [this] { EngagingVoiceLines(); });
+  RegisterInvokable("GenerateAiBike", [this] { GenerateAiBike(); });
 }
 
 void GameManager::SetShown(const Ref<engine::GameObject>& object, bool shown) {
@@ -142,6 +147,117 @@ void GameManager::SetLevelsAndBikes() {
       "[SetLevelsAndBikes] levelNumber={0}, levelIndex={1}, bikeNumber={2}, bikeIndex={3}, levels.Length={4}, "
       "playerBikes.Length={5}",
       L, levelIndex_, bikeNumber, bikeIndex_, levelCount, bikeCount);
+}
+
+// ---------------------------------------------------------------- computer riders
+
+void GameManager::GenerateAiBike() {
+  RaceManager* race = RaceManager::_instance.get();
+  if (!race) {
+    engine::Log::Error("GenerateAiBike: RaceManager._instance is NULL!");
+    return;
+  }
+  const std::size_t T = aiBikes.size();
+  const std::size_t N = race->aiPlayerNames.size();
+  const std::size_t I = race->aiIcons.size();
+  const std::size_t D = race->distanceTxt.size();
+  std::size_t L = 0;
+  if (cameFromMenu && Multiplayerpage::_instance) L = Multiplayerpage::_instance->ais.size();
+  SlotsHolder* slots = SlotsHolder::_instance.get();
+  const std::size_t S = slots ? slots->slotsHolder.size() : 0;
+
+  auto moveSlots = [&](float x) {
+    if (race->slotsParent) race->slotsParent->transform().localPosition.x = x;
+  };
+  switch (PlayVs) {
+    case playVs::onePlayer:
+      startStandList.push_back(startStand);
+      aiCount = 0;
+      break;
+    case playVs::twoPlayers:
+      if (T < 1) {
+        engine::Log::Error("GenerateAiBike: aiBikes has no elements for twoPlayers mode.");
+        aiCount = 0;
+        break;
+      }
+      CreateRider(0, 2, N, I, D, L);
+      moveSlots(-161);
+      if (!isInsertedAleardy) InsertPlayerRankImage();
+      aiCount = 1;
+      break;
+    case playVs::fourPlayers:
+    case playVs::sixPlayers: {
+      const bool six = PlayVs == playVs::sixPlayers;
+      const std::size_t M = std::min<std::size_t>(T, six ? 5 : 3);
+      for (std::size_t i = 0; i < M; ++i) {
+        CreateRider(i, 2.0f * static_cast<float>(i) + 2.0f, N, I, D, L);
+        if (six) moveSlots(134);
+        if (!isInsertedAleardy) InsertPlayerRankImage();
+        if (i + 1 < S && slots->slotsHolder[i + 1]) slots->slotsHolder[i + 1]->gameObject()->SetActive(true);
+      }
+      if (M > 0) aiCount = static_cast<int>(M);
+      break;
+    }
+  }
+  race->InsertAllRacersInList();
+  Set2PlayerDifficulty();
+}
+
+void GameManager::CreateRider(std::size_t i, float d, std::size_t names, std::size_t icons, std::size_t distances,
+                              std::size_t lobby) {
+  RaceManager& race = *RaceManager::_instance;
+  const engine::Vector3 at = currentPlayerBike ? currentPlayerBike->transform().position() : engine::Vector3{};
+  engine::GameObject& rider = engine::Instantiate(aiBikes[i], {at.x, at.y, at.z + d}, {0, 0, 0});
+  rider.SetActive(true);
+  if (startStand) {
+    const engine::Vector3 s = startStand->transform().position();
+    if (startStandPrefab) {
+      engine::GameObject& stand = engine::Instantiate(startStandPrefab, {s.x, s.y, s.z + d}, {0, 0, 0});
+      startStandList.emplace_back(&stand);
+    }
+  }
+  race.currentAiBikes.emplace_back(rider.GetComponent<BikeController>());
+
+  BikerDetails* details = rider.GetComponent<BikerDetails>();
+  if (!details) return;
+  if (cameFromMenu) {
+    if (i < lobby && !Multiplayerpage::_instance->ais[i].empty()) details->name = Multiplayerpage::_instance->ais[i];
+  } else if (i < names) {
+    details->name = race.aiPlayerNames[i];
+  }
+  if (i < icons) details->icon = race.aiIcons[i];
+  if (i < distances) details->distanceTxt = race.distanceTxt[i];
+}
+
+void GameManager::InsertPlayerRankImage() {
+  BikerDetails* details = currentPlayerBike ? currentPlayerBike->GetComponent<BikerDetails>() : nullptr;
+  if (details) {
+    if (cameFromMenu) {
+      std::string name = engine::Prefs::GetString("playername");
+      engine::Log::Info(" My name : {0}", name);
+      // A rider who never typed a name races under the one the menu shows for them.
+      details->name = name.empty() ? kUnnamedPlayer : name;
+    } else {
+      details->name = kDefaultPlayerName;
+    }
+    if (RaceManager* race = RaceManager::_instance.get(); race && race->aiIcons.size() > 9)
+      details->icon = race->aiIcons[9];
+  }
+  isInsertedAleardy = true;
+}
+
+Difficulty GameManager::DifficultyForLevel(int level) {
+  if (level >= 1 && level <= 3) return Difficulty::easy;
+  if (level >= 4 && level <= 6) return Difficulty::medium;
+  if (level >= 7 && level <= 10) return Difficulty::hard;
+  return Difficulty::extrahard;
+}
+
+void GameManager::Set2PlayerDifficulty() {
+  if (PlayVs != playVs::twoPlayers) return;
+  RaceManager* race = RaceManager::_instance.get();
+  if (!race || race->currentAiBikes.empty() || !race->currentAiBikes.front()) return;
+  race->currentAiBikes.front()->difficulty = DifficultyForLevel(levelNumber);
 }
 
 // ---------------------------------------------------------------- countdown

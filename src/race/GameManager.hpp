@@ -12,6 +12,7 @@
 #include "platform/engine/render/Sprite.hpp"
 #include "platform/engine/ui/Image.hpp"
 #include "platform/engine/ui/Text.hpp"
+#include "race/BikeEnums.hpp"
 
 namespace game {
 
@@ -105,6 +106,14 @@ class GameManager : public engine::Behaviour {
   void EnableEnvironment();
   void ShowLevelFail();
 
+  // Computer riders: made one frame after the level and bike are chosen, beside the player at the start.
+  static constexpr const char* kDefaultPlayerName = "You";
+  static constexpr const char* kUnnamedPlayer = "VI Radavi";  // what the menu shows for a rider without a name
+  void GenerateAiBike();
+  void InsertPlayerRankImage();
+  void Set2PlayerDifficulty();
+  static Difficulty DifficultyForLevel(int levelNumber);
+
   int levelIndex() const { return levelIndex_; }
   int bikeIndex() const { return bikeIndex_; }
 
@@ -113,6 +122,8 @@ class GameManager : public engine::Behaviour {
   engine::Routine CountdownStep(int step, const char* caption);
   engine::Routine CoinSoundRoutine();
   engine::Routine CoinScoreRoutine();
+  void CreateRider(std::size_t templateIndex, float zOffset, std::size_t names, std::size_t icons,
+                   std::size_t distances, std::size_t lobby);
   void StartCountdown();
   void FadeCaption();
   static void ShowInterstitialIf(const char* remoteSwitch, bool logRemote);

@@ -11,6 +11,8 @@ class LevelData : public engine::Behaviour {
   static inline engine::Ref<LevelData> _instance;
   engine::Ref<engine::GameObject> finishPoint;
   Theme theme = Theme::desert;
+  // The lowest point of the track, in the level's space; far below it a bike has fallen off for good.
+  float lowestGround = 0;
 
   void Awake() override { _instance = this; }
   void Start() override;

@@ -6,12 +6,29 @@
 #include "platform/engine/physics/Rigidbody2D.hpp"
 #include "platform/engine/physics/WheelJoint2D.hpp"
 #include "platform/engine/render/ParticleSystem.hpp"
+#include "platform/engine/render/SpriteRenderer.hpp"
+#include "platform/engine/render/TextMesh.hpp"
+#include "race/BikeCollisionTest.hpp"
 #include "race/BikeController.hpp"
+#include "race/BikerDetails.hpp"
+#include "race/CrashWatch.hpp"
+#include "race/DestroyPlayer.hpp"
 #include "scenes/art/BikeArt.hpp"
+#include "scenes/art/BikeDrawable.hpp"
+#include "scenes/art/RacerTag.hpp"
+#include "scenes/art/RiderDrawable.hpp"
+#include "scenes/art/WheelDrawable.hpp"
 #include "scenes/art/BikeGeometry.hpp"
 #include "scenes/art/RaceEffects.hpp"
 
 namespace game {
+
+Difficulty BikeBuilder::DifficultyNamed(const std::string& name) {
+  if (name == "medium") return Difficulty::medium;
+  if (name == "hard") return Difficulty::hard;
+  if (name == "extrahard") return Difficulty::extrahard;
+  return Difficulty::easy;
+}
 
 BikeLook BikeBuilder::LookOf(const BikeSpec& spec) {
   BikeLook look;
@@ -85,6 +102,56 @@ BuiltBike BikeBuilder::Build(engine::Scene& scene, const std::string& name, cons
   RaceEffects::ConfigureDirtSpray(*dirt.AddComponent<engine::ParticleSystem>(), theme);
   bike.dirt = &dirt;
 
+  const bool player = rider == controlType::PLAYER;
+  chassis.tag = player ? "Player" : "Opponent";
+
+  // The rider's crash collider: the helmet, which meets the ground when a landing goes wrong.
+  auto* helmet = bike.rider->AddComponent<engine::CircleCollider2D>();
+  helmet->SetRadius(0.2f);
+  helmet->SetOffset({0.02f, 1.1f});
+  bike.rider->AddComponent<BikeCollisionTest>();
+
+  // The loose rider of a blow-up: hidden until then, it falls on its own.
+  auto& dummy = scene.CreateObject("dummyChar", &chassis.transform(), false);
+  dummy.layer = kBikeLayer;
+  dummy.transform().localPosition = {0, 0, BikeArt::kRiderZ};
+  auto* dummyDrawing = dummy.AddComponent<RiderDrawable>(LookOf(spec));
+  dummyDrawing->sortingOrder = BikeArt::kSortingOrder;
+  dummyDrawing->pose = RiderPose::Stunt(4);
+  auto* dummyBody = dummy.AddComponent<engine::Rigidbody2D>();
+  dummyBody->SetMass(30);
+  dummy.AddComponent<engine::CircleCollider2D>()->SetRadius(0.3f);
+  dummy.GetComponent<engine::CircleCollider2D>()->SetOffset({0, 0.7f});
+
+  // The racer record with its floating name label and pop-up icon.
+  auto* details = chassis.AddComponent<BikerDetails>();
+  details->name = player ? "" : spec.name;
+  auto& label = scene.CreateObject("NameLabel", &chassis.transform());
+  label.transform().localPosition = {0, 1.75f, -0.05f};
+  auto* text = label.AddComponent<engine::TextMesh>();
+  text->style.face = engine::FontFace::Title;
+  text->style.size = 0.3f;
+  text->color = player ? engine::Color::Hex(0xFFD54A) : engine::Color::white();
+  text->plateColor = {0.05f, 0.07f, 0.12f, 0.55f};
+  text->platePadding = 0.06f;
+  text->sortingOrder = BikeArt::kSortingOrder + 1;
+  details->meshText = text;
+  auto* labelTag = label.AddComponent<RacerTag>();
+  labelTag->bike = &chassis;
+  labelTag->height = 1.75f;
+  auto& holder = scene.CreateObject("iconHolder", &chassis.transform());
+  holder.transform().localPosition = {0, 2.55f, -0.05f};
+  holder.transform().localScale = {0, 0, 1};
+  auto& iconObject = scene.CreateObject("Icon", &holder.transform());
+  auto* iconRenderer = iconObject.AddComponent<engine::SpriteRenderer>();
+  iconRenderer->sortingOrder = BikeArt::kSortingOrder + 1;
+  auto* iconTag = holder.AddComponent<RacerTag>();
+  iconTag->bike = &chassis;
+  iconTag->height = 2.55f;
+  iconTag->details = details;
+  iconTag->iconRenderer = iconRenderer;
+  details->iconHolder = &holder;
+
   auto* controller = chassis.AddComponent<BikeController>();
   controller->controltype = rider;
   controller->speed = spec.speed;
@@ -95,8 +162,41 @@ BuiltBike BikeBuilder::Build(engine::Scene& scene, const std::string& name, cons
   controller->BWheelRod = bike.swingArm;
   controller->COM = &com;
   controller->dirtParticleEffect = &dirt;
-  controller->bikeBody = &chassis;
+  controller->bikeBody = parts.bodyObject;
+  controller->bikeManChar = bike.rider;
+  controller->dummyChar = &dummy;
+  controller->rayCastPivote = &pivot;
+  controller->difficulty = DifficultyNamed(spec.difficulty);
   bike.controller = controller;
+
+  // What flies off in a blow-up: the frame and two loose wheels with the bike's look.
+  const BikeLook look = LookOf(spec);
+  controller->bikeBodyCopy = [look](engine::Scene& s, engine::Transform* parent) -> engine::GameObject& {
+    auto& wreck = s.CreateObject("instantiatedBikeBody", parent);
+    wreck.layer = kBikeLayer;
+    wreck.AddComponent<BikeDrawable>(look)->sortingOrder = BikeArt::kSortingOrder;
+    return wreck;
+  };
+  auto wheelCopy = [](bool front, float radius) {
+    return [front, radius](engine::Scene& s, engine::Transform* parent) -> engine::GameObject& {
+      auto& wheel = s.CreateObject(front ? "wheel1" : "wheel2", parent);
+      wheel.layer = kBikeLayer;
+      wheel.AddComponent<WheelDrawable>(BikeGeometry::kWheelRadius, front)->sortingOrder = BikeArt::kSortingOrder;
+      wheel.AddComponent<engine::Rigidbody2D>();
+      wheel.AddComponent<engine::CircleCollider2D>()->SetRadius(radius);
+      return wheel;
+    };
+  };
+  controller->frontWheelCopy = wheelCopy(true, spec.wheelRadius);
+  controller->backWheelCopy = wheelCopy(false, spec.wheelRadius);
+
+  if (player) {
+    // Coins are taken by whichever part of the bike touches them.
+    chassis.AddComponent<DestroyPlayer>();
+    bike.frontWheel->AddComponent<DestroyPlayer>();
+    bike.backWheel->AddComponent<DestroyPlayer>();
+    chassis.AddComponent<CrashWatch>();
+  }
 
   engine::Physics2D::IgnoreLayerCollision(kBikeLayer, kBikeLayer, true);
   return bike;

@@ -36,6 +36,7 @@ class BikeBuilder {
   // spin every step and is hardly slowed.
   static constexpr float kChassisAngularDrag = 3.0f;
   static BikeLook LookOf(const BikeSpec& spec);
+  static Difficulty DifficultyNamed(const std::string& name);
   // The chassis rests with its wheels on the ground at y = 0 when placed at (x, RestHeight()).
   static float RestHeight();
   static BuiltBike Build(engine::Scene& scene, const std::string& name, const BikeSpec& spec, engine::Transform* parent,

@@ -122,7 +122,7 @@ void BuildInGameScene(engine::Scene& scene) {
   for (std::size_t i = 0; i < catalog.rivals.size(); ++i) {
     BikeSpec spec = catalog.rivals[i];
     gm->aiBikes.push_back([spec, i](engine::Scene& s, engine::Transform* parent) -> engine::GameObject& {
-      return *BikeBuilder::Build(s, fmt::format("AiBike{}", i), spec, parent, true, LevelTheme::desert, controlType::AI)
+      return *BikeBuilder::Build(s, fmt::format("AIBike{}", i), spec, parent, true, LevelTheme::desert, controlType::AI)
                   .chassis;
     });
   }

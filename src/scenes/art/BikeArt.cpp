@@ -17,23 +17,26 @@ BikeParts BikeArt::Dress(engine::GameObject& chassis, engine::GameObject& frontW
                          const BikeLook& look, int sortingOrder) {
   BikeParts parts;
   engine::Scene& scene = chassis.scene();
-  auto child = [&](const char* name, engine::Vector2 at, float z) -> engine::GameObject& {
-    engine::GameObject& o = scene.CreateObject(name, &chassis.transform());
+  auto child = [&](const char* name, engine::Vector2 at, float z,
+                   engine::GameObject* parent = nullptr) -> engine::GameObject& {
+    engine::GameObject& o = scene.CreateObject(name, &(parent ? *parent : chassis).transform());
     o.transform().localPosition = {at.x, at.y, z};
     o.layer = chassis.layer;
     return o;
   };
-  parts.body = chassis.AddComponent<BikeDrawable>(look);
+  // The frame with its fork and swing arm under one object, so a blown-up bike can hide them at once.
+  parts.bodyObject = &child("BikeBody", {0, 0}, 0);
+  parts.body = parts.bodyObject->AddComponent<BikeDrawable>(look);
   parts.body->sortingOrder = sortingOrder;
 
-  parts.swingArmObject = &child("BWheelRod", BikeGeometry::kSwingArmPivot, kSwingArmZ);
+  parts.swingArmObject = &child("BWheelRod", BikeGeometry::kSwingArmPivot, kSwingArmZ, parts.bodyObject);
   const engine::Vector2 arm = BikeGeometry::kRearAxle - BikeGeometry::kSwingArmPivot;
   parts.swingArmObject->transform().localEulerAngles = {0, 0, std::atan2(arm.y, arm.x) * engine::kRad2Deg};
   parts.swingArm = parts.swingArmObject->AddComponent<SwingArmDrawable>();
   parts.swingArm->wheel = &rearWheel;
   parts.swingArm->sortingOrder = sortingOrder;
 
-  parts.forkObject = &child("FSuspension", BikeGeometry::kFrontAxle, kForkZ);
+  parts.forkObject = &child("FSuspension", BikeGeometry::kFrontAxle, kForkZ, parts.bodyObject);
   parts.fork = parts.forkObject->AddComponent<ForkDrawable>(look);
   parts.fork->wheel = &frontWheel;
   parts.fork->sortingOrder = sortingOrder;

@@ -1,7 +1,7 @@
 #pragma once
-// Dresses a bike's objects with its drawables, for the race's scene builders: the chassis look on the chassis,
-// the fork ("FSuspension"), swing arm ("BWheelRod") and rider ("Rider", with the far limbs) as children of the
-// chassis, a wheel on each wheel body. All parts share one sorting order and keep their order through small
+// Dresses a bike's objects with its drawables, for the race's scene builders: the frame ("BikeBody", holding
+// the fork "FSuspension" and the swing arm "BWheelRod") and the rider ("Rider", with the far limbs) as children
+// of the chassis, a wheel on each wheel body. All parts share one sorting order and keep their order through small
 // z offsets from the chassis, so several bikes, each at its own z, never interleave.
 #include "platform/engine/GameObject.hpp"
 #include "scenes/art/BikeLook.hpp"
@@ -23,6 +23,7 @@ struct BikeParts {
   WheelDrawable* rearWheel = nullptr;
   RiderDrawable* rider = nullptr;
   RiderBackDrawable* riderBack = nullptr;
+  engine::GameObject* bodyObject = nullptr;      // "BikeBody": the frame, holding the fork and swing arm
   engine::GameObject* forkObject = nullptr;      // "FSuspension"
   engine::GameObject* swingArmObject = nullptr;  // "BWheelRod"
   engine::GameObject* riderObject = nullptr;     // "Rider"

@@ -1,0 +1,20 @@
+#include "scenes/art/RacerTag.hpp"
+
+#include "platform/engine/GameObject.hpp"
+
+namespace game {
+
+void RacerTag::LateUpdate() {
+  if (!bike) return;
+  const engine::Vector3 at = bike->transform().position();
+  transform().SetPosition({at.x, at.y + height, transform().position().z});
+  transform().SetEulerAngles({0, 0, 0});
+  if (iconRenderer && details && !(iconRenderer->sprite == details->icon)) {
+    iconRenderer->sprite = details->icon;
+    const float width = details->icon ? details->icon.size().x : 0.0f;
+    const float k = width > 0 ? iconWidth / (BikerDetails::kIconShownScale * width) : 1.0f;
+    iconRenderer->transform().localScale = {k, k, 1};
+  }
+}
+
+}  // namespace game
