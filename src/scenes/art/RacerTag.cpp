@@ -1,5 +1,7 @@
 #include "scenes/art/RacerTag.hpp"
 
+#include <cmath>
+
 #include "platform/engine/GameObject.hpp"
 
 namespace game {
@@ -7,7 +9,10 @@ namespace game {
 void RacerTag::LateUpdate() {
   if (!bike) return;
   const engine::Vector3 at = bike->transform().position();
-  transform().SetPosition({at.x, at.y + height, transform().position().z});
+  // Riders side by side stand one depth layer apart: their labels step up by layer so they never cover
+  // each other.
+  const int layer = static_cast<int>(std::lround(std::abs(at.z) / 2.0f)) % 3;
+  transform().SetPosition({at.x, at.y + height + kStep * static_cast<float>(layer), transform().position().z});
   transform().SetEulerAngles({0, 0, 0});
   if (iconRenderer && details && !(iconRenderer->sprite == details->icon)) {
     iconRenderer->sprite = details->icon;

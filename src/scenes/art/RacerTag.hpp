@@ -12,6 +12,7 @@ class RacerTag : public engine::Behaviour {
   engine::Ref<engine::GameObject> bike;  // the chassis it floats above
   engine::Ref<BikerDetails> details;
   engine::Ref<engine::SpriteRenderer> iconRenderer;  // on a child, when this object is the icon holder
+  static constexpr float kStep = 0.42f;
   float height = 1.9f;                               // above the chassis
   float iconWidth = 0.9f;  // metres across, once the holder has popped up to its full scale
 
