@@ -6,6 +6,7 @@
 #include "platform/engine/physics/CircleCollider2D.hpp"
 #include "platform/engine/physics/EdgeCollider2D.hpp"
 #include "platform/engine/physics/PolygonCollider2D.hpp"
+#include "race/LevelCompleteTrigger.hpp"
 #include "race/LevelData.hpp"
 #include "scenes/art/CoinDrawable.hpp"
 #include "scenes/art/ForegroundAccents.hpp"
@@ -105,7 +106,8 @@ BuiltLevel LevelBuilder::Build(engine::Scene& scene, const LevelFile& level, eng
   data->finishPoint = &finishPoint;
   built.finishPoint = &finishPoint;
 
-  auto& line = scene.CreateObject("FinishLine", &root.transform());
+  // Named as the route map looks for it.
+  auto& line = scene.CreateObject("FinishCollider", &root.transform());
   engine::Vector2 areaCentre = engine::Vector2{level.finishArea.x + level.finishArea.width / 2,
                                                level.finishArea.y + level.finishArea.height / 2} + offset;
   line.transform().localPosition = {areaCentre.x, areaCentre.y, 0};
@@ -130,6 +132,10 @@ BuiltLevel LevelBuilder::Build(engine::Scene& scene, const LevelFile& level, eng
   auto& finishCamera = scene.CreateObject("FinishCamera", &root.transform());
   finishCamera.transform().localPosition = {cam.x, cam.y, 0};
   built.finishCamera = &finishCamera;
+
+  auto* finishTrigger = line.AddComponent<LevelCompleteTrigger>();
+  finishTrigger->finishCamPos = &finishCamera;
+  for (engine::GameObject* effect : built.celebration) finishTrigger->particleEffs.emplace_back(effect);
 
   if (level.stuntHint) {
     auto& hint = scene.CreateObject("TutStunt", &root.transform());

@@ -23,6 +23,8 @@ engine::Canvas& BuildRaceScreen(engine::Scene& scene, GameManager& manager) {
 
   // Back to front: what rides along with the race, then the pages that stop it.
   BuildTopBar(root, manager);
+  BuildRouteBar(root, manager);
+  BuildRankingRows(root, manager);
   BuildCountdown(root, manager);
   BuildRaceNotices(root, manager);
   BuildStuntButton(root, manager);

@@ -19,6 +19,9 @@ struct AnalyticsEvent {
 class Analytics {
  public:
   static constexpr std::size_t maxEvents = 4096;
+  // The standard event for a level reached, with the level in its parameter.
+  static constexpr std::string_view EventLevelUp = "level_up";
+  static constexpr std::string_view ParameterLevel = "level";
 
   static void LogEvent(std::string_view name);
   static void LogEvent(std::string_view name, std::string_view parameter, std::string_view value);

@@ -1,0 +1,72 @@
+#include <fmt/format.h>
+
+#include "platform/engine/GameObject.hpp"
+#include "platform/engine/ui/Image.hpp"
+#include "platform/engine/ui/Text.hpp"
+#include "race/GameManager.hpp"
+#include "race/RaceManager.hpp"
+#include "race/RankManager.hpp"
+#include "race/SlotsHolder.hpp"
+#include "scenes/kit/UiKit.hpp"
+#include "scenes/race/RacePanels.hpp"
+
+namespace game {
+
+using namespace kit;
+
+namespace {
+
+constexpr int kRows = 6;
+constexpr float kRowWidth = 360;
+constexpr float kRowHeight = 58;
+constexpr float kRowGap = 8;
+constexpr float kBelowTopBar = 240;
+// The rider creation slides the rows sideways by race size (local x -161 or 134); at -161 they sit on the
+// left safe margin, so the holder's origin is that far in.
+constexpr float kHomeX = -161;
+constexpr float kHolderX = kSafeMargin - kHomeX + kRowWidth / 2;
+
+engine::GameObject& Row(engine::GameObject& rows, int k, RankManager& ranks, SlotsHolder& slots) {
+  const float top = -k * (kRowHeight + kRowGap);
+  engine::GameObject& row = Box(rows, fmt::format("Slot{}", k), Place::At({0.5f, 1}, {kRowWidth, kRowHeight}, {0, top}));
+  auto* background = row.AddComponent<engine::Image>(engine::Color::black());
+  background->cornerRadius = kRowHeight / 2;
+  background->borderWidth = 3;
+  background->borderColor = engine::Color{1, 1, 1, 0.28f};
+  background->shadowColor = engine::Color{0, 0, 0, 0.3f};
+  background->shadowOffset = {0, -4};
+  background->raycastTarget = false;
+
+  // Children in this order: the badge behind the icon, the icon (the row's second child), the text.
+  const float iconSide = kRowHeight - 10;
+  ImageBox(row, "IconBadge", Place::At({0, 0.5f}, {iconSide, iconSide}, {5, 0}), palette::kBlue, iconSide / 2)
+      .shape = engine::ImageShape::Ellipse;
+  engine::Image& icon = IconBox(row, "Icon", IconKind::Bike, Place::At({0, 0.5f}, {iconSide - 12, iconSide - 12}, {11, 0}));
+  engine::Text& text =
+      Label(row, "RankText", "", Place::Fill(iconSide + 20, 0, 18, 0),
+            TextLook{.size = 36, .outline = 2, .align = engine::TextAnchor::MiddleLeft});
+  ranks.txtRanks.emplace_back(&text);
+  slots.slotsHolder.emplace_back(background);
+  slots.slotIcons.emplace_back(&icon);
+  // The two racers of the smallest race show from the start; the rider creation shows the others.
+  row.SetActive(k < 2);
+  return row;
+}
+
+}  // namespace
+
+engine::GameObject& BuildRankingRows(engine::GameObject& root, GameManager& /*manager*/) {
+  engine::GameObject& holder = Box(root, "RankingHolder", Place::At({0, 1}, {1, 1}, {kHolderX, 0}));
+  engine::GameObject& rows = Box(holder, "slotsParent",
+                                 Place::At({0.5f, 1}, {kRowWidth, kRows * kRowHeight + (kRows - 1) * kRowGap},
+                                           {kHomeX, -kBelowTopBar}));
+  auto* ranks = rows.AddComponent<RankManager>();
+  auto* slots = rows.AddComponent<SlotsHolder>();
+  for (int k = 0; k < kRows; ++k) Row(rows, k, *ranks, *slots);
+
+  RaceManager* race = RaceManager::_instance ? RaceManager::_instance.get() : engine::GameObject::FindObjectOfType<RaceManager>();
+  if (race) race->slotsParent = &rows;
+  return rows;
+}
+
+}  // namespace game
