@@ -239,7 +239,7 @@ class LevelCheckRaces : public ::testing::TestWithParam<int> {};
 TEST_P(LevelCheckRaces, EveryRiderReachesTheFinish) {
   const LevelFile* level = Shipped().Find(GetParam());
   ASSERT_NE(level, nullptr);
-  for (Rider rider : {Rider::throttle}) {
+  for (Rider rider : {Rider::throttle, Rider::easy, Rider::medium, Rider::hard, Rider::extrahard}) {
     const levelcheck::RaceResult r = RaceCheck::Ride(*level, rider);
     EXPECT_TRUE(r.finished) << levelcheck::RiderName(rider) << " rider " << (r.stuck ? "stuck" : "out of time") << " at "
                             << r.distance << " of " << r.length << " m after " << r.raceTime << " s";
