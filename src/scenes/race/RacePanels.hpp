@@ -24,6 +24,8 @@ engine::GameObject& BuildSnowPanel(engine::GameObject& root, GameManager& manage
 engine::GameObject& BuildHelpPanel(engine::GameObject& root, GameManager& manager);
 engine::GameObject& BuildObjectivePanel(engine::GameObject& root, GameManager& manager);
 engine::GameObject& BuildBikeRewardPanel(engine::GameObject& root, GameManager& manager);
+engine::GameObject& BuildLevelCompletePage(engine::GameObject& root, GameManager& manager);  // raceCompletePage
+engine::GameObject& BuildLevelFailPage(engine::GameObject& root, GameManager& manager);
 engine::GameObject& BuildLoadingOverlay(engine::GameObject& root, GameManager& manager);
 engine::GameObject& BuildRankingRows(engine::GameObject& root, GameManager& manager);  // the race tracker's slotsParent
 engine::GameObject& BuildRouteBar(engine::GameObject& root, GameManager& manager);     // in the top bar when built

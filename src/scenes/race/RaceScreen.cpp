@@ -33,6 +33,8 @@ engine::Canvas& BuildRaceScreen(engine::Scene& scene, GameManager& manager) {
   BuildHelpPanel(root, manager);
   BuildSnowPanel(root, manager);
   BuildBikeRewardPanel(root, manager);
+  BuildLevelCompletePage(root, manager);
+  BuildLevelFailPage(root, manager);
   BuildPausePanel(root, manager);
 
   engine::Canvas& loadingCanvas = kit::MakeCanvas(scene, "LoadingScreen", kLoadingOrder);
