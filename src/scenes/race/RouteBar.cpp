@@ -4,6 +4,7 @@
 #include "platform/engine/ui/Image.hpp"
 #include "race/GameManager.hpp"
 #include "race/RouteMap.hpp"
+#include "scenes/kit/FillToMarker.hpp"
 #include "scenes/kit/UiKit.hpp"
 #include "scenes/race/RacePanels.hpp"
 
@@ -35,9 +36,10 @@ engine::Image& Disc(engine::GameObject& parent, std::string name, float side, en
   return disc;
 }
 
-// A rider's marker: a disc in the rider's colour with a bike on it, standing on the track's start mark.
+// A rider's marker: a disc in the rider's colour with a bike on it, standing on the track's start mark. Its
+// pivot is its middle: the route map places the pivot.
 engine::GameObject& Marker(engine::GameObject& bar, std::string name, float side, engine::Color face) {
-  engine::GameObject& marker = Box(bar, std::move(name), Place::At({0, 0.5f}, {side, side}, {kEndInset - side / 2, 0}));
+  engine::GameObject& marker = Box(bar, std::move(name), Place::At({0, 0.5f}, {side, side}, {kEndInset - side / 2, 0}).Centred());
   Disc(marker, "Disc", side, face, side > 60 ? 5 : 4);
   IconBox(marker, "Bike", IconKind::Bike, Place::Centre({side * 0.62f, side * 0.62f}));
   return marker;
@@ -68,14 +70,21 @@ engine::GameObject& BuildRouteBar(engine::GameObject& root, GameManager& manager
   track.borderWidth = 3;
   track.borderColor = palette::kPanelBorder;
   track.shadowColor = engine::Color{0, 0, 0, 0.3f};
+  // The part already ridden, in the player's colour.
+  engine::Image& ridden = ImageBox(bar, "Ridden", Place::At({0, 0.5f}, {kBarWidth - 8, kTrackHeight - 8}, {4, 0}),
+                                   palette::kOrange, (kTrackHeight - 8) / 2);
+  ridden.type = engine::ImageType::Filled;
+  ridden.fillMethod = engine::FillMethod::Horizontal;
+  ridden.fillAmount = 0;
+  auto* fill = ridden.gameObject()->AddComponent<FillToMarker>();
   // Dashes along the track read as a road.
   for (int i = 1; i < 12; ++i)
     ImageBox(bar, fmt::format("Dash{}", i), Place::At({0, 0.5f}, {26, 4}, {i * kBarWidth / 12 - 13, 0}),
              engine::Color{1, 1, 1, 0.35f}, 2);
 
-  engine::GameObject& start = Box(bar, "Bar_Start", Place::At({0, 0.5f}, {2, 2}, {kEndInset - 1, 0}));
+  engine::GameObject& start = Box(bar, "Bar_Start", Place::At({0, 0.5f}, {2, 2}, {kEndInset - 1, 0}).Centred());
   Disc(start, "Dot", 26, palette::kGreen, 3);
-  engine::GameObject& finish = Box(bar, "Bar_Finish", Place::At({1, 0.5f}, {2, 2}, {-kEndInset + 1, 0}));
+  engine::GameObject& finish = Box(bar, "Bar_Finish", Place::At({1, 0.5f}, {2, 2}, {-kEndInset + 1, 0}).Centred());
   FinishFlag(Box(finish, "Flag", Place::At({0.5f, 0}, {50, 62}, {19, 0})));
 
   map->Bar_Start = &start;
@@ -86,7 +95,7 @@ engine::GameObject& BuildRouteBar(engine::GameObject& root, GameManager& manager
     map->Bar_AI_car_1.emplace_back(&marker);
   }
   // Last, so the player's marker rides over the others; found by its name.
-  Marker(bar, "Player_Car_Map", 70, palette::kOrange);
+  fill->marker = &Marker(bar, "Player_Car_Map", 70, palette::kOrange);
   return bar;
 }
 

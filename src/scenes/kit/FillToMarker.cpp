@@ -1,0 +1,20 @@
+#include "scenes/kit/FillToMarker.hpp"
+
+#include "platform/engine/GameObject.hpp"
+#include "platform/engine/ui/Image.hpp"
+#include "platform/engine/ui/RectTransform.hpp"
+
+namespace game::kit {
+
+void FillToMarker::LateUpdate() {
+  auto* image = gameObject()->GetComponent<engine::Image>();
+  auto* box = gameObject()->GetComponent<engine::RectTransform>();
+  if (!image || !box || !marker) return;
+  const engine::Rect r = box->rect();
+  if (r.width <= 0) return;
+  // The marker's position in the bar's own space, so the canvas scale does not matter.
+  const engine::Vector3 local = transform().InverseTransformPoint(marker->transform().position());
+  image->fillAmount = engine::Mathf::Clamp01((local.x - r.x) / r.width);
+}
+
+}  // namespace game::kit
