@@ -44,6 +44,7 @@ void CountUp::LateUpdate() {
       hasValue_ = true;
     }
   }
+  if (!hasValue_) return;
   elapsed_ += engine::Time::unscaledDeltaTime;
   const float k = duration > 0 ? std::min(elapsed_ / duration, 1.0f) : 1.0f;
   const float eased = engine::Ease(engine::EaseType::easeOutCubic, 0, 1, k);
