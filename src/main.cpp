@@ -28,6 +28,9 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({1, 2, 4, 6}));
   app.add_option("--bike", game::RaceLaunch::bike, "Garage bike of a race entered directly (from 1)")
       ->check(CLI::Range(1, 99));
+  app.add_flag("--autoplay", game::RaceLaunch::autoplay,
+               "A bot rides the player's bike and presses the race's buttons; its results go into the report's "
+               "\"race\" section");
   CLI11_PARSE(app, argc, argv);
   if (*seedOption) options.seed = seed;
   if (options.scene.empty()) options.scene = game::StartScene();

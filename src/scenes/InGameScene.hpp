@@ -9,6 +9,7 @@ struct RaceLaunch {
   static inline int level = 1;   // becomes the level selection's number before the scene wakes
   static inline int racers = 2;  // 1, 2, 4 or 6
   static inline int bike = 1;    // counted from 1, as the manager's scene default
+  static inline bool autoplay = false;  // a bot rides the player's bike and presses the panels (--autoplay)
 };
 
 void BuildInGameScene(engine::Scene& scene);

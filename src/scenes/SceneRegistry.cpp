@@ -1,6 +1,7 @@
 #include "scenes/SceneRegistry.hpp"
 
 #include "platform/engine/Engine.hpp"
+#include "race/AutoPilot.hpp"
 #include "scenes/AutomationTestScene.hpp"
 #include "scenes/InGameScene.hpp"
 #include "scenes/MenuPlaceholderScene.hpp"
@@ -10,7 +11,12 @@ namespace game {
 void RegisterGameScenes(engine::Engine& engine) {
   engine.RegisterScene("AutomationTest", BuildAutomationTestScene);
   engine.RegisterScene("MainMenu", BuildMenuPlaceholderScene);
-  engine.RegisterScene("InGame", BuildInGameScene);
+  engine.RegisterScene("InGame", [](engine::Scene& scene) {
+    // An autoplayed career rides on: the level a continue led to replaces the command line's level.
+    if (RaceLaunch::autoplay && AutoPilot::continuedTo > 0) RaceLaunch::level = AutoPilot::continuedTo;
+    BuildInGameScene(scene);
+    if (RaceLaunch::autoplay) scene.CreateObject("AutoPilot").AddComponent<AutoPilot>();
+  });
   // The shipped order; the start-up scenes join as they are built. Until then the game opens on the race.
   engine.SetBuildList({"LanguageStart", "Splash", "AdsInitialization", "MainMenu", "InGame"});
 }

@@ -1,0 +1,328 @@
+#include "race/AutoPilot.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "career/GameEnum.hpp"
+#include "career/LevelSelection.hpp"
+#include "platform/engine/Driver.hpp"
+#include "platform/engine/GameObject.hpp"
+#include "platform/engine/Log.hpp"
+#include "platform/engine/Prefs.hpp"
+#include "platform/engine/Time.hpp"
+#include "platform/engine/input/Input.hpp"
+#include "platform/engine/physics/Physics2D.hpp"
+#include "platform/engine/ui/Ui.hpp"
+#include "race/BikerDetails.hpp"
+#include "race/GameManager.hpp"
+#include "race/LevelCompleteTrigger.hpp"
+#include "race/RaceManager.hpp"
+
+namespace game {
+
+namespace {
+
+using engine::Vector2;
+
+constexpr int kNotBikes = ~(1 << 8);     // the bikes' layer
+constexpr float kLookDown = 30.0f;       // how far below the bike the landing ground is looked for
+constexpr float kSteepestLanding = 35.0f;
+
+bool Showing(const engine::Ref<engine::GameObject>& object) { return object && object->activeInHierarchy(); }
+
+const char* RaceSizeName(playVs size) {
+  switch (size) {
+    case playVs::onePlayer: return "onePlayer";
+    case playVs::twoPlayers: return "twoPlayers";
+    case playVs::fourPlayers: return "fourPlayers";
+    case playVs::sixPlayers: return "sixPlayers";
+  }
+  return "twoPlayers";
+}
+
+std::string UnlockKeyOf(playVs size) {
+  switch (size) {
+    case playVs::twoPlayers: return std::string(GameEnum::levelUnlocked_twoPlayers);
+    case playVs::fourPlayers: return std::string(GameEnum::levelUnlocked_fourPlayers);
+    case playVs::sixPlayers: return std::string(GameEnum::levelUnlocked_sixPlayers);
+    case playVs::onePlayer: break;
+  }
+  return {};  // a lone ride unlocks nothing
+}
+
+int TotalCoins() { return engine::Prefs::GetInt(GameEnum::totalCoins); }
+
+// Slope of a surface, degrees counter-clockwise from level, from its normal.
+float SlopeOf(Vector2 normal) { return std::atan2(-normal.x, normal.y) * engine::kRad2Deg; }
+
+// The slope of the ground straight below, level when there is none within reach.
+float GroundSlopeBelow(Vector2 from) {
+  const bool triggers = engine::Physics2D::queriesHitTriggers();
+  engine::Physics2D::SetQueriesHitTriggers(false);
+  const engine::RaycastHit2D hit = engine::Physics2D::Raycast(from, {0, -1}, kLookDown, kNotBikes);
+  engine::Physics2D::SetQueriesHitTriggers(triggers);
+  if (!hit) return 0;
+  return std::clamp(SlopeOf(hit.normal), -kSteepestLanding, kSteepestLanding);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- riding rules
+
+float AutoPilot::Wrap(float degrees) {
+  float z = std::fmod(degrees, 360.0f);
+  if (z > 180.0f) z -= 360.0f;
+  if (z <= -180.0f) z += 360.0f;
+  return z;
+}
+
+float AutoPilot::TargetLean(bool airborne, float tilt, float spin, float groundSlope) {
+  const float relative = Wrap(tilt - groundSlope);
+  if (airborne) {
+    // Where the tilt is heading a moment from now; the lean sets the spin while it is held.
+    const float heading = relative + spin * 0.15f;
+    if (std::abs(heading) < 4.0f) return 0;
+    return std::clamp(heading / 20.0f, -2.0f, 2.0f);
+  }
+  // On the ground only a wheelie or a nose dive past 30 degrees is corrected.
+  if (relative > 30.0f) return std::clamp((relative - 20.0f) / 20.0f, 0.0f, 2.0f);
+  if (relative < -30.0f) return std::clamp((relative + 20.0f) / 20.0f, -2.0f, 0.0f);
+  return 0;
+}
+
+int AutoPilot::LeanKeyFor(float current, float target) {
+  if (current < target - kLeanBand) return 1;
+  if (current > target + kLeanBand) return -1;
+  return 0;
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void AutoPilot::Start() {
+  current_ = this;
+  totalCoinsBefore_ = TotalCoins();
+  if (GameManager* gm = GameManager::_instance.get()) {
+    unlockKey_ = UnlockKeyOf(gm->PlayVs);
+    if (!unlockKey_.empty()) unlockedBefore_ = engine::Prefs::GetInt(unlockKey_, 1);
+  }
+  engine::Driver::SetReportSection(kReportSection, &AutoPilot::CareerReport);
+  engine::Log::Info("Autoplay rides level {0}", LevelSelection::levelNumber);
+}
+
+void AutoPilot::OnDisable() { ReleaseAll(); }
+
+void AutoPilot::OnDestroy() {
+  ReleaseAll();
+  if (!recorded_) {
+    career_.push_back(Report());
+    recorded_ = true;
+  }
+}
+
+void AutoPilot::Update() {
+  coinsPicked_ = std::max(coinsPicked_, engine::Prefs::GetInt("Mycoins"));
+  PressPanels();
+  BikeController* rider = Bike();
+  if (rider) {
+    Ride(*rider);
+  } else {
+    ReleaseAll();
+  }
+}
+
+BikeController* AutoPilot::Bike() const {
+  if (bike) return bike.get();
+  if (GameManager* gm = GameManager::_instance.get(); gm && gm->currentPlayerBike)
+    if (auto* found = gm->currentPlayerBike->GetComponent<BikeController>()) return found;
+  BikeController* last = BikeController::instance.get();
+  return last && last->controltype == controlType::PLAYER ? last : nullptr;
+}
+
+// ---------------------------------------------------------------- buttons
+
+bool AutoPilot::PressWhenShown(const char* button, float delay) {
+  engine::GameObject* shown = engine::GameObject::Find(button);
+  if (!shown) {
+    shownSince_.erase(button);
+    return false;
+  }
+  const float now = engine::Time::realtimeSinceStartup;
+  auto [at, fresh] = shownSince_.try_emplace(button, now);
+  if (now - at->second < delay) return false;
+  shownSince_.erase(at);
+  if (!engine::Ui::PressByName(button)) return false;
+  presses_.emplace_back(button);
+  engine::Log::Info("Autoplay pressed {0}", button);
+  return true;
+}
+
+void AutoPilot::PressPanels() {
+  PressWhenShown(kObjectiveOk, kPressDelay);
+  PressWhenShown(kHelpContinue, kPressDelay);
+  PressWhenShown(kSnowDecline, kPressDelay);
+  PressWhenShown(kBikeOfferClose, kPressDelay);
+  if (pressContinue && !continued_ && engine::GameObject::Find(kContinue)) {
+    // The record is taken before the press: the page then reloads the scene.
+    const int next = LevelSelection::levelNumber;
+    nlohmann::json record = Report();
+    if (PressWhenShown(kContinue, kContinueDelay)) {
+      continued_ = true;
+      record["continued"] = true;
+      record["nextLevel"] = next;
+      record["presses"] = presses_;
+      career_.push_back(std::move(record));
+      recorded_ = true;
+      continuedTo = next;
+    }
+  }
+
+  // The stunt button once each time it shows; the level-1 stunt lesson waits, frozen, for the same press.
+  GameManager* gm = GameManager::_instance.get();
+  if (!pressStunts || !gm) return;
+  if (!Showing(gm->stuntBtn)) {
+    stuntPressedThisJump_ = false;
+    return;
+  }
+  if (!stuntPressedThisJump_ && engine::Ui::PressByName(kStunt)) {
+    stuntPressedThisJump_ = true;
+    ++stunts_;
+  }
+}
+
+// ---------------------------------------------------------------- keys
+
+void AutoPilot::Hold(const char* key, bool down) {
+  bool& held = held_[key];
+  if (held == down) return;
+  if (engine::Input::InjectKeyByName(key, down)) held = down;
+}
+
+void AutoPilot::ReleaseAll() {
+  for (auto& [key, held] : held_)
+    if (held && engine::Input::InjectKeyByName(key, false)) held = false;
+}
+
+void AutoPilot::Ride(BikeController& rider) {
+  RaceManager* race = RaceManager::_instance.get();
+  GameManager* gm = GameManager::_instance.get();
+  const bool racing = race && race->isRaceStarted && !rider.reachedFinish;
+  // On level 1 the throttle itself starts the race once the hint asks for it.
+  const bool asked = gm && Showing(gm->accelerateUi);
+  if (racing && raceStartedAt_ < 0) raceStartedAt_ = engine::Time::time;
+  if ((!racing && !asked) || !rider.body) {
+    ReleaseAll();
+    stuckFor_ = reverseFor_ = 0;
+    return;
+  }
+
+  const engine::Rigidbody2D& body = *rider.body;
+  const bool airborne = !rider.rayHit_back && !rider.rayHit_front;
+  const float tilt = Wrap(body.rotation());
+  float slope = 0;
+  if (airborne)
+    slope = GroundSlopeBelow(body.position());
+  else if (rider.rayHit_back)
+    slope = SlopeOf(rider.rayHit_back.normal);
+  else
+    slope = SlopeOf(rider.rayHit_front.normal);
+
+  // Held up against something on the ground: back off for a moment, then go again.
+  const float dt = engine::Time::deltaTime;
+  if (reverseFor_ > 0) {
+    reverseFor_ -= dt;
+  } else if (racing && !airborne && std::abs(body.velocity().x) < kStuckSpeed) {
+    stuckFor_ += dt;
+    if (stuckFor_ >= kStuckSeconds) {
+      stuckFor_ = 0;
+      reverseFor_ = kReverseSeconds;
+    }
+  } else {
+    stuckFor_ = 0;
+  }
+  const bool reversing = reverseFor_ > 0;
+  Hold(kBrakeKey, reversing);
+  Hold(kThrottleKey, !reversing);
+
+  const int lean = LeanKeyFor(rider._horizontal, TargetLean(airborne, tilt, body.angularVelocity(), slope));
+  Hold(kLeanForwardKey, lean > 0);
+  Hold(kLeanBackKey, lean < 0);
+}
+
+// ---------------------------------------------------------------- report
+
+nlohmann::json AutoPilot::Report() const {
+  nlohmann::json r;
+  GameManager* gm = GameManager::_instance.get();
+  RaceManager* race = RaceManager::_instance.get();
+  LevelCompleteTrigger* finish = LevelCompleteTrigger::_instance.get();
+  BikeController* rider = Bike();
+
+  r["level"] = gm ? gm->levelNumber : LevelSelection::levelNumber;
+  if (gm) r["raceSize"] = RaceSizeName(gm->PlayVs);
+  r["racers"] = race ? race->allRacers.size() : 0;
+  r["started"] = race && race->isRaceStarted;
+  const bool finished = rider && rider->reachedFinish;
+  r["finished"] = finished;
+
+  std::string me;
+  if (rider)
+    if (auto* details = rider->gameObject()->GetComponent<BikerDetails>()) {
+      me = details->name;
+      r["raceTime"] = details->currentTime;
+    }
+  if (!r.contains("raceTime"))
+    r["raceTime"] = raceStartedAt_ >= 0 ? engine::Time::time - raceStartedAt_ : 0.0f;
+
+  nlohmann::json order = nlohmann::json::array();
+  if (race)
+    for (std::size_t i = 0; i < race->rank.size(); ++i) {
+      nlohmann::json row{{"place", i + 1}, {"name", race->rank[i]}};
+      if (i < race->racersTimeOfComplete.size()) row["time"] = race->racersTimeOfComplete[i];
+      row["player"] = !me.empty() && race->rank[i] == me;
+      order.push_back(std::move(row));
+    }
+  r["finishOrder"] = std::move(order);
+  if (finished && finish)
+    r["myRank"] = finish->myRank;
+  else
+    r["myRank"] = nullptr;
+
+  const int after = TotalCoins();
+  r["coins"] = {{"before", totalCoinsBefore_}, {"after", after}, {"paid", after - totalCoinsBefore_},
+                {"picked", coinsPicked_}};
+  if (!unlockKey_.empty())
+    r["unlockedLevels"] = {{"key", unlockKey_},
+                           {"before", unlockedBefore_},
+                           {"after", engine::Prefs::GetInt(unlockKey_, 1)}};
+  else
+    r["unlockedLevels"] = nullptr;
+  r["stunts"] = stunts_;
+  r["continued"] = continued_;
+  r["nextLevel"] = LevelSelection::levelNumber;
+  r["presses"] = presses_;
+  return r;
+}
+
+nlohmann::json AutoPilot::CareerReport() {
+  nlohmann::json races = nlohmann::json::array();
+  for (const auto& record : career_) races.push_back(record);
+  nlohmann::json out;
+  AutoPilot* live = current_.get();
+  if (live && !live->recorded_) {
+    out = live->Report();
+    races.push_back(out);
+  } else if (!career_.empty()) {
+    out = career_.back();
+  }
+  out["autoplay"] = true;
+  out["races"] = std::move(races);
+  return out;
+}
+
+void AutoPilot::ResetCareer() {
+  career_.clear();
+  current_.reset();
+  continuedTo = 0;
+}
+
+}  // namespace game
