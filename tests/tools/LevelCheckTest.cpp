@@ -233,13 +233,29 @@ TEST(LevelCheckRace, RidersAreNamed) {
   EXPECT_FALSE(levelcheck::RiderNamed("expert"));
 }
 
-// One test per shipped level, so CTest runs the levels side by side.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// One test per shipped level, so CTest runs the levels side by side. The races are deterministic, so a
+// sanitizer build, some ten times slower, rides one rider a level in turn: every level and every rider is
+// still raced there.
 class LevelCheckRaces : public ::testing::TestWithParam<int> {};
 
 TEST_P(LevelCheckRaces, EveryRiderReachesTheFinish) {
   const LevelFile* level = Shipped().Find(GetParam());
   ASSERT_NE(level, nullptr);
-  for (Rider rider : {Rider::throttle, Rider::easy, Rider::medium, Rider::hard, Rider::extrahard}) {
+  std::vector<Rider> riders = {Rider::throttle, Rider::easy, Rider::medium, Rider::hard, Rider::extrahard};
+  if (kSanitized) riders = {riders[static_cast<std::size_t>(level->number) % riders.size()]};
+  for (Rider rider : riders) {
     const levelcheck::RaceResult r = RaceCheck::Ride(*level, rider);
     EXPECT_TRUE(r.finished) << levelcheck::RiderName(rider) << " rider " << (r.stuck ? "stuck" : "out of time") << " at "
                             << r.distance << " of " << r.length << " m after " << r.raceTime << " s";
