@@ -228,7 +228,7 @@ TEST(LevelCheckRace, AWallIsStuckForGoodAndFlatGroundIsFinished) {
 }
 
 TEST(LevelCheckRace, RidersAreNamed) {
-  for (Rider r : {Rider::throttle, Rider::easy, Rider::medium, Rider::hard, Rider::extrahard})
+  for (Rider r : {Rider::throttle, Rider::easy, Rider::medium, Rider::hard, Rider::extrahard, Rider::autoplay})
     EXPECT_EQ(levelcheck::RiderNamed(levelcheck::RiderName(r)), r);
   EXPECT_FALSE(levelcheck::RiderNamed("expert"));
 }
@@ -250,10 +250,11 @@ constexpr bool kSanitized = false;
 // still raced there.
 class LevelCheckRaces : public ::testing::TestWithParam<int> {};
 
-TEST_P(LevelCheckRaces, EveryRiderReachesTheFinish) {
+TEST_P(LevelCheckRaces, EveryRiderAndTheAutoplayBotReachTheFinish) {
   const LevelFile* level = Shipped().Find(GetParam());
   ASSERT_NE(level, nullptr);
-  std::vector<Rider> riders = {Rider::throttle, Rider::easy, Rider::medium, Rider::hard, Rider::extrahard};
+  std::vector<Rider> riders = {Rider::throttle, Rider::easy,      Rider::medium,
+                              Rider::hard,     Rider::extrahard, Rider::autoplay};
   if (kSanitized) riders = {riders[static_cast<std::size_t>(level->number) % riders.size()]};
   for (Rider rider : riders) {
     const levelcheck::RaceResult r = RaceCheck::Ride(*level, rider);

@@ -21,6 +21,7 @@
 #include "platform/engine/tween/TweenModule.hpp"
 #include "platform/engine/ui/EventSystem.hpp"
 #include "platform/engine/ui/UiModule.hpp"
+#include "race/AutoPilot.hpp"
 #include "race/BikeController.hpp"
 #include "race/RaceManager.hpp"
 #include "scenes/BikeBuilder.hpp"
@@ -37,7 +38,7 @@ constexpr struct {
   Rider rider;
   const char* name;
 } kRiders[] = {{Rider::throttle, "throttle"}, {Rider::easy, "easy"}, {Rider::medium, "medium"},
-               {Rider::hard, "hard"},         {Rider::extrahard, "extrahard"}};
+               {Rider::hard, "hard"},         {Rider::extrahard, "extrahard"}, {Rider::autoplay, "autoplay"}};
 
 game::Difficulty StrengthOf(Rider rider) {
   switch (rider) {
@@ -117,7 +118,8 @@ std::optional<Rider> RiderNamed(const std::string& name) {
 RaceResult RaceCheck::Ride(const game::LevelFile& level, Rider rider, int bike, float timeLimit) {
   HeadlessRace race;
   const game::BikeCatalog catalog = game::BikeCatalog::Load();
-  const bool computer = rider != Rider::throttle;
+  const bool computer = rider != Rider::throttle && rider != Rider::autoplay;
+  const bool scripted = rider == Rider::throttle;
   game::BikeSpec spec;
   if (computer && !catalog.rivals.empty()) {
     spec = catalog.rivals.front();
@@ -135,11 +137,16 @@ RaceResult RaceCheck::Ride(const game::LevelFile& level, Rider rider, int bike, 
     built.chassis->transform().localPosition.y = game::BikeBuilder::RestHeight();
     controller = built.controller;
     if (computer) controller->difficulty = StrengthOf(rider);
+    if (rider == Rider::autoplay) {
+      auto* pilot = s.CreateObject("AutoPilot").AddComponent<game::AutoPilot>();
+      pilot->bike = controller;
+      pilot->pressContinue = false;
+    }
   });
   race.engine().LoadSceneNow("LevelCheckRace");
   race.Step();
   manager->StartRace();
-  if (!computer) engine::Input::InjectKey(KeyCode::W, true);
+  if (scripted) engine::Input::InjectKey(KeyCode::W, true);
 
   RaceResult result;
   result.length = level.finishPoint.x - level.start.x;
@@ -165,7 +172,7 @@ RaceResult RaceCheck::Ride(const game::LevelFile& level, Rider rider, int bike, 
       result.stuck = true;
       break;
     }
-    if (computer) continue;
+    if (!scripted) continue;
     // In the air, lean against where the tilt is heading.
     const bool airborne = !controller->rayHit_back && !controller->rayHit_front;
     const float heading = tilt + controller->body->angularVelocity() * 0.3f;
@@ -173,7 +180,8 @@ RaceResult RaceCheck::Ride(const game::LevelFile& level, Rider rider, int bike, 
     if (wantBack != back) engine::Input::InjectKey(KeyCode::A, back = wantBack);
     if (wantForward != forward) engine::Input::InjectKey(KeyCode::D, forward = wantForward);
   }
-  if (!computer) {
+  if (rider == Rider::autoplay) game::AutoPilot::ResetCareer();
+  if (scripted) {
     engine::Input::InjectKey(KeyCode::W, false);
     if (back) engine::Input::InjectKey(KeyCode::A, false);
     if (forward) engine::Input::InjectKey(KeyCode::D, false);

@@ -1,7 +1,8 @@
 #pragma once
 // The race part of the level checker: one rider alone on a level, in a headless engine on a manual clock,
 // one physics step per frame as fast as the machine goes. The rider is the player's bike under a scripted
-// rider (full throttle, levelling the bike in the air with the lean keys) or a computer rider of a strength.
+// rider (full throttle, levelling the bike in the air with the lean keys), the player's bike under the
+// autoplay bot, or a computer rider of a strength.
 // The race ends at the finish, after the time limit, or when the bike has made no headway for so long that
 // it is stuck for good.
 //
@@ -14,7 +15,7 @@
 
 namespace levelcheck {
 
-enum class Rider { throttle, easy, medium, hard, extrahard };
+enum class Rider { throttle, easy, medium, hard, extrahard, autoplay };
 
 const char* RiderName(Rider rider);
 std::optional<Rider> RiderNamed(const std::string& name);
@@ -36,7 +37,7 @@ class RaceCheck {
   static constexpr float kHeadway = 1.0f;        // metres that count as moving on
 
   // Rides `level` with `rider` on the garage bike `bike` (from 0; the computer riders take the first rival
-  // template's bike and get the strength of `rider`).
+  // template's bike and get the strength of `rider`; the autoplay bot rides garage bike `bike`).
   static RaceResult Ride(const game::LevelFile& level, Rider rider, int bike = 0, float timeLimit = kTimeLimit);
 };
 

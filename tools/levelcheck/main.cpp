@@ -31,11 +31,11 @@ std::string Cell(const levelcheck::RaceResult& r) {
 int main(int argc, char** argv) {
   CLI::App app{"Checks the game's levels: format, start, finish, coins, and headless races"};
   std::vector<int> only;
-  std::vector<std::string> riderNames = {"throttle", "easy", "medium", "hard", "extrahard"};
+  std::vector<std::string> riderNames = {"throttle", "easy", "medium", "hard", "extrahard", "autoplay"};
   bool staticOnly = false, markdown = false, verbose = false;
   float limit = levelcheck::RaceCheck::kTimeLimit;
   app.add_option("--level", only, "check only this level (repeatable)");
-  app.add_option("--riders", riderNames, "riders: throttle, easy, medium, hard, extrahard")->delimiter(',');
+  app.add_option("--riders", riderNames, "riders: throttle, easy, medium, hard, extrahard, autoplay")->delimiter(',');
   app.add_option("--time-limit", limit, "race seconds a rider has to reach the finish")->capture_default_str();
   app.add_flag("--static", staticOnly, "no races");
   app.add_flag("--markdown", markdown, "print the table as Markdown");
