@@ -41,7 +41,7 @@ engine::GameObject& Row(engine::GameObject& rows, int k, RankManager& ranks, Slo
   const float iconSide = kRowHeight - 10;
   ImageBox(row, "IconBadge", Place::At({0, 0.5f}, {iconSide, iconSide}, {5, 0}), palette::kBlue, iconSide / 2)
       .shape = engine::ImageShape::Ellipse;
-  engine::Image& icon = IconBox(row, "Icon", IconKind::Bike, Place::At({0, 0.5f}, {iconSide - 12, iconSide - 12}, {11, 0}));
+  engine::Image& icon = IconBox(row, "Icon", IconKind::Bike, Place::At({0, 0.5f}, {iconSide - 6, iconSide - 6}, {8, 0}));
   engine::Text& text =
       Label(row, "RankText", "", Place::Fill(iconSide + 20, 0, 18, 0),
             TextLook{.size = 36, .outline = 2, .align = engine::TextAnchor::MiddleLeft});
