@@ -1,5 +1,7 @@
 #include "scenes/RiderNames.hpp"
 
+#include <optional>
+
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Resources.hpp"
 
