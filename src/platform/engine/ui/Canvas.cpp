@@ -37,10 +37,15 @@ Rect RectOf(const GameObject& object) {
 
 bool Invertible(const Affine2& m) { return std::fabs(m.a * m.d - m.b * m.c) > 1e-10f; }
 
-void LayoutTree(GameObject& object) {
-  if (auto* rt = object.GetComponent<RectTransform>()) rt->ApplyLayout();
+// Each box is worked out once, from its parent's, on the way down.
+void LayoutTree(GameObject& object, Rect parentRect) {
+  Rect own{};
+  if (auto* rt = object.GetComponent<RectTransform>())
+    own = rt->ApplyLayoutWithin(parentRect);
+  else if (Canvas* nested = object.GetComponent<Canvas>(); nested && nested->isRootCanvas())
+    own = nested->localRect();
   for (auto& child : object.children())
-    if (!child->destroyed) LayoutTree(*child);
+    if (!child->destroyed) LayoutTree(*child, own);
 }
 
 void DrawTree(RenderContext& ctx, GameObject& object, bool isRoot) {
@@ -180,8 +185,9 @@ void Canvas::UpdateLayout() {
     t.localScale = {s, s, 1};
     t.localEulerAngles = {};
   }
+  const Rect own = localRect();
   for (auto& child : gameObject()->children())
-    if (!child->destroyed) LayoutTree(*child);
+    if (!child->destroyed) LayoutTree(*child, own);
 }
 
 std::vector<Canvas*> Canvas::RootCanvasesFrontToBack() {

@@ -50,10 +50,13 @@ Rect RectTransform::parentRect() const {
   return {};
 }
 
+Vector2 RectTransform::SizeWithin(Rect pr) const {
+  return {(anchorMax.x - anchorMin.x) * pr.width + sizeDelta.x, (anchorMax.y - anchorMin.y) * pr.height + sizeDelta.y};
+}
+
 Vector2 RectTransform::size() const {
   if (Canvas* c = RootCanvasOn(gameObject())) return c->size();
-  Rect pr = parentRect();
-  return {(anchorMax.x - anchorMin.x) * pr.width + sizeDelta.x, (anchorMax.y - anchorMin.y) * pr.height + sizeDelta.y};
+  return SizeWithin(parentRect());
 }
 
 Rect RectTransform::rect() const {
@@ -62,8 +65,9 @@ Rect RectTransform::rect() const {
   return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
 }
 
-Vector2 RectTransform::LocalPivotPosition() const {
-  Rect pr = parentRect();
+Vector2 RectTransform::LocalPivotPosition() const { return PivotPositionWithin(parentRect()); }
+
+Vector2 RectTransform::PivotPositionWithin(Rect pr) const {
   float ax = Mathf::LerpUnclamped(anchorMin.x, anchorMax.x, pivot.x);
   float ay = Mathf::LerpUnclamped(anchorMin.y, anchorMax.y, pivot.y);
   return Vector2{pr.x + pr.width * ax, pr.y + pr.height * ay} + anchoredPosition;
@@ -86,15 +90,23 @@ Affine2 RectTransform::LayoutLocalMatrix() const {
 
 void RectTransform::ApplyLayout() {
   if (!gameObject() || RootCanvasOn(gameObject())) return;
+  ApplyLayoutWithin(parentRect());
+}
+
+Rect RectTransform::ApplyLayoutWithin(Rect pr) {
+  if (!gameObject()) return {};
+  if (Canvas* c = RootCanvasOn(gameObject())) return c->localRect();
   Vector3& lp = transform().localPosition;
+  const Vector2 pivotAt = PivotPositionWithin(pr);
   // Someone placed the Transform (a move tween, a reparent keeping the world position): keep that place.
-  if (hasWritten_ && (lp.x != written_.x || lp.y != written_.y))
-    anchoredPosition += Vector2{lp.x, lp.y} - LocalPivotPosition();
-  Vector2 p = LocalPivotPosition();
+  if (hasWritten_ && (lp.x != written_.x || lp.y != written_.y)) anchoredPosition += Vector2{lp.x, lp.y} - pivotAt;
+  Vector2 p = PivotPositionWithin(pr);
   lp.x = p.x;
   lp.y = p.y;
   written_ = p;
   hasWritten_ = true;
+  const Vector2 s = SizeWithin(pr);
+  return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
 }
 
 Canvas* RectTransform::rootCanvas() const { return gameObject() ? Canvas::RootOf(*gameObject()) : nullptr; }

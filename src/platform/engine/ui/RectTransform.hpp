@@ -44,6 +44,9 @@ class RectTransform : public Component {
 
   // Writes the layout into the Transform (x, y of localPosition).
   void ApplyLayout();
+  // The same with the parent's box already known (the layout pass hands it down the tree), returning this
+  // object's own box for its children.
+  Rect ApplyLayoutWithin(Rect parentRect);
   // Where ApplyLayout would put the pivot, and the Transform's local matrix with that position.
   Vector2 LayoutPosition() const;
   Affine2 LayoutLocalMatrix() const;
@@ -59,6 +62,8 @@ class RectTransform : public Component {
   Vector2 ScreenToLocal(Vector2 screen) const;
 
  private:
+  Vector2 SizeWithin(Rect parentRect) const;
+  Vector2 PivotPositionWithin(Rect parentRect) const;
   Vector2 written_;
   bool hasWritten_ = false;
 };
