@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "platform/engine/physics/BoxCollider2D.hpp"
 #include "platform/engine/physics/CircleCollider2D.hpp"
 #include "platform/engine/physics/EdgeCollider2D.hpp"
@@ -49,6 +51,7 @@ BuiltLevel LevelBuilder::Build(engine::Scene& scene, const LevelFile& level, eng
 
   // Track: collision and drawing share the same polyline.
   std::vector<engine::Vector2> track = Shifted(level.track, offset);
+  for (const engine::Vector2& p : track) data->lowestGround = std::min(data->lowestGround, p.y);
   auto& trackObject = scene.CreateObject("Track", &root.transform());
   trackObject.transform().localPosition.z = kTerrainZ;
   trackObject.layer = kTrackLayer;
