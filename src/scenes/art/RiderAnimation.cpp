@@ -16,7 +16,6 @@ namespace game {
 
 namespace {
 
-constexpr float kPoseLoopSeconds = 1.6f;
 constexpr std::array<const char*, 4> kPoseStates{StuntController::kSittingIdle, StuntController::kLeanBackward,
                                                  StuntController::kLeanForward, StuntController::kHalfIdle};
 constexpr std::array<const char*, RiderPose::kStuntCount> kStuntStates{"Stunt1", "Stunt2", "Stunt3", "Stunt4",
@@ -223,23 +222,11 @@ RiderPose RiderAnimation::StuntAt(int number, float n, const RiderPose& from) {
   return p;
 }
 
-RiderPose RiderAnimation::PoseAt(std::string_view state, float n) {
-  RiderPose p = RiderPose::Seated();
-  float bob = 0.006f, sway = 1.5f;
-  if (state == StuntController::kLeanBackward) {
-    p = RiderPose::LeanBack();
-    sway = 2.0f;
-  } else if (state == StuntController::kLeanForward) {
-    p = RiderPose::LeanForward();
-    bob = 0.012f;
-  } else if (state == StuntController::kHalfIdle) {
-    p = RiderPose::HalfIdle();
-    bob = 0.018f;
-  }
-  p.hipY += bob * Wave(n, 1.0f, 0.25f);
-  p.torso += sway * Wave(n, 1.0f);
-  p.head -= 0.6f * sway * Wave(n, 1.0f, 0.1f);
-  return p;
+RiderPose RiderAnimation::PoseOf(std::string_view state) {
+  if (state == StuntController::kLeanBackward) return RiderPose::LeanBack();
+  if (state == StuntController::kLeanForward) return RiderPose::LeanForward();
+  if (state == StuntController::kHalfIdle) return RiderPose::HalfIdle();
+  return RiderPose::Seated();
 }
 
 engine::Animator* RiderAnimation::Attach(engine::GameObject& chassis) {
@@ -253,11 +240,9 @@ engine::Animator* RiderAnimation::Attach(engine::GameObject& chassis) {
 
   for (const char* name : kPoseStates) {
     const std::string state = name;
-    anim->AddState({.name = state,
-                    .length = kPoseLoopSeconds,
-                    .loop = true,
-                    .sample = [rig, state](float n) {
-                      rig->Sample(state, n, [&state](float t, const RiderPose&) { return PoseAt(state, t); });
+    const RiderPose held = PoseOf(state);
+    anim->AddState({.name = state, .sample = [rig, state, held](float n) {
+                      rig->Sample(state, n, [&held](float, const RiderPose&) { return held; });
                     }});
   }
   for (int number = 1; number <= RiderPose::kStuntCount; ++number) {

@@ -1,11 +1,11 @@
 #pragma once
 // The rider's animation controller on a bike's chassis: an Animator whose states pose the RiderDrawable on
-// the chassis's "Rider" child. Pose states "SittingIdle", "LeanBackward", "LeanForward" and "HalfIdle" loop
-// with a little life in them; "Stunt1".."Stunt8" each play one second (ease into the stunt, hold it with
-// kicking legs or waving arms, ease back towards seated) and end by calling StuntController::StuntEnd on the
-// chassis. Each state is entered by the trigger of its name. A stunt trigger cuts in anywhere (a second stunt
-// restarts the show); a pose trigger waits for a running stunt to finish, so the bike's tilt never cuts a
-// stunt short. Every state starts from the pose on screen, so nothing jumps.
+// the chassis's "Rider" child. Pose states "SittingIdle", "LeanBackward", "LeanForward" and "HalfIdle" hold
+// still, so the rider's shapes are rebuilt only while the pose moves. "Stunt1".."Stunt8" each play one second
+// (ease into the stunt, hold it with kicking legs or waving arms, ease back towards seated) and end by calling
+// StuntController::StuntEnd on the chassis. Each state is entered by the trigger of its name. A stunt trigger
+// cuts in anywhere (a second stunt restarts the show); a pose trigger waits for a running stunt to finish, so
+// the bike's tilt never cuts a stunt short. Every state starts from the pose on screen, so nothing jumps.
 #include <string_view>
 
 #include "platform/engine/GameObject.hpp"
@@ -29,8 +29,8 @@ class RiderAnimation {
 
   // The stunt's pose at normalised time n of its clip, started from `from`.
   static RiderPose StuntAt(int number, float n, const RiderPose& from = RiderPose::Seated());
-  // A pose state's pose at normalised time n of its loop; seated for unknown names.
-  static RiderPose PoseAt(std::string_view state, float n);
+  // The pose a pose state holds; seated for unknown names.
+  static RiderPose PoseOf(std::string_view state);
   static const char* StuntState(int number);  // "Stunt1".."Stunt8"
 };
 

@@ -25,7 +25,6 @@ namespace {
 using namespace engine;
 using namespace game;
 
-constexpr float kFrame = 1.0f / 60.0f;
 
 // Largest distance any joint of the rider moves between two poses, metres.
 float JointMove(const RiderPose& a, const RiderPose& b) {
@@ -171,6 +170,19 @@ TEST_F(RiderAnimationTest, EveryStateStartsFromThePoseOnScreen) {
   for (std::size_t f = 1; f + 1 < moves.size(); ++f)
     EXPECT_LT(moves[f], 1.6f * std::max(moves[f - 1], moves[f + 1]) + 0.03f) << "frame " << f << " in " << states[f];
   EXPECT_EQ(states.back(), "SittingIdle");
+}
+
+TEST_F(RiderAnimationTest, APoseHoldsStillSoTheRiderIsNotRebuiltEveryFrame) {
+  Rider r = OneBike();
+  for (const char* pose : {"LeanBackward", "HalfIdle", "LeanForward", "SittingIdle"}) {
+    SCOPED_TRACE(pose);
+    r.anim->SetTrigger(pose);
+    Step(20);  // past the blend
+    const RiderPose held = r.drawable->pose;
+    Step(30);
+    EXPECT_EQ(r.drawable->pose, held);
+    EXPECT_EQ(held, RiderAnimation::PoseOf(pose));
+  }
 }
 
 TEST_F(RiderAnimationTest, APoseWaitsForTheStuntToEndButAStuntCutsIn) {
