@@ -11,6 +11,7 @@
 #include "platform/engine/Time.hpp"
 #include "platform/engine/physics/Physics2D.hpp"
 #include "platform/engine/physics/PhysicsWorld.hpp"
+#include "platform/engine/physics/Rigidbody2D.hpp"
 #include "race/StuntController.hpp"
 #include "scenes/BikeBuilder.hpp"
 #include "scenes/BikeCatalog.hpp"
@@ -254,6 +255,34 @@ TEST_F(RiderAnimationTest, StuntSheetAtRaceScale) {
   for (int i = 0; i < 8; ++i) riders[static_cast<std::size_t>(i)].anim->Play(RiderAnimation::StuntState(i + 1), 0.45f);
   renderer_->RenderNow();
   ASSERT_TRUE(renderer_->SaveScreenshot((ShotDir() / "stunts_race_scale.png").string()));
+}
+
+// The eight stunts mid-air on real bikes thrown up by the physics, at race scale: the clips play on a chassis
+// that turns and on wheels that hang from their springs.
+TEST_F(RiderAnimationTest, StuntsInFlight) {
+  Physics2D::SetGravity({0, -9.81f});
+  std::vector<Rider> riders;
+  engine_->RegisterScene("Flight", [&](Scene& s) {
+    auto& cam = MakeCamera(s, 9.0f, 3.0f, 6.2f);
+    cam.backgroundColor = Color::Hex(0x9FD3F0);
+    for (int i = 0; i < 8; ++i)
+      riders.push_back(MakeBike(s, "Bike" + std::to_string(i), {static_cast<float>(i % 4) * 4.0f + 3.0f, i < 4 ? 3.0f : -1.5f},
+                                i, -0.1f * static_cast<float>(i)));
+  });
+  engine_->LoadSceneNow("Flight");
+  Step();
+  for (int i = 0; i < 8; ++i) {
+    std::vector<Rigidbody2D*> bodies;
+    riders[static_cast<std::size_t>(i)].chassis->GetComponentsInChildren<Rigidbody2D>(bodies);
+    for (Rigidbody2D* body : bodies) {
+      body->SetVelocity({1.0f, 5.0f});
+      body->SetAngularVelocity(12.0f * static_cast<float>(i % 3 - 1));
+    }
+    riders[static_cast<std::size_t>(i)].anim->SetTrigger(RiderAnimation::StuntState(i + 1));
+  }
+  Step(30);
+  for (const Rider& r : riders) EXPECT_EQ(r.anim->GetCurrentStateName().rfind("Stunt", 0), 0u);
+  ASSERT_TRUE(renderer_->SaveScreenshot((ShotDir() / "stunts_in_flight.png").string()));
 }
 
 // Each stunt's clip over time: a row per stunt, a column per moment.
