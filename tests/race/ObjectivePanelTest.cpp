@@ -186,3 +186,44 @@ TEST(ObjectivePanelCharacters, CountsAndCutsWholeCharactersOfUtf8) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every shipped language has the objective, and it fits the panel's text box at its fixed size.
+class ObjectivePanelShippedText : public testsupport::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    engine::Localization::Reset();
+    engine::Localization::Initialize();
+  }
+  void TearDown() override {
+    engine::Localization::Reset();
+    EngineFixture::TearDown();
+  }
+};
+
+TEST_F(ObjectivePanelShippedText, EveryLocaleHasAnObjectiveThatFitsThePanel) {
+  const auto& locales = engine::Localization::AvailableLocales();
+  ASSERT_EQ(locales.size(), 10u);
+  const std::string english = engine::Localization::GetString("UI", "objective_level1");
+  for (int i = 0; i < static_cast<int>(locales.size()); ++i) {
+    SCOPED_TRACE(locales[static_cast<std::size_t>(i)].code);
+    ASSERT_TRUE(engine::Localization::SetSelectedLocale(i) || engine::Localization::SelectedLocaleIndex() == i);
+    ASSERT_TRUE(engine::Localization::HasString("UI", "objective_level1"));
+    engine::Text text(engine::Localization::GetString("UI", "objective_level1"));
+    EXPECT_GT(ObjectivePanel::CharacterCount(text.text), 40);
+    if (i > 0) {
+      EXPECT_NE(text.text, english) << "left in English";
+    }
+    // As the panel builder sets it: Noto Sans 40 with the body's line spacing in an 820 x 260 box.
+    text.font = engine::FontFace::Body;
+    text.fontSize = 40;
+    text.lineSpacing = 1.1f;
+    const engine::Vector2 need = text.PreferredSize(820);
+    EXPECT_LE(need.x, 821.0f);
+    EXPECT_LE(need.y, 261.0f) << text.text;
+  }
+}
+
+}  // namespace

@@ -20,15 +20,15 @@ engine::GameObject& BuildObjectivePanel(engine::GameObject& root, GameManager& m
   objective.SetActive(false);
   engine::GameObject& card =
       Panel(objective, "Card", Place::Centre({920, 700}), PanelStyle{.title = "OBJECTIVE", .header = palette::kOrange});
-  IconBox(card, "Star", IconKind::Star, Place::Centre({80, 80}, {0, 160}), palette::kGold);
+  IconBox(card, "Star", IconKind::Star, Place::Centre({70, 70}, {0, 170}), palette::kGold);
 
   // A fixed size that holds the longest translation: best fit would shrink the letters as they are typed.
-  auto& text = Body(card, "ObjectiveText", "", Place::Centre({800, 220}, {0, 0}), 40);
+  auto& text = Body(card, "ObjectiveText", "", Place::Centre({820, 260}, {0, -10}), 40);
   text.color = engine::Color::white();
   text.bestFit = false;
   text.alignment = engine::TextAnchor::UpperCenter;
 
-  auto& adNotice = Body(card, "adtext", "", Place::Centre({800, 50}, {0, -150}), 30);
+  auto& adNotice = Body(card, "adtext", "", Place::Centre({800, 44}, {0, -165}), 30);
   adNotice.gameObject()->AddComponent<engine::LocalizeStringEvent>(
       engine::LocalizedString("UI", "ad_notice"),
       [notice = engine::Ref<engine::Text>(&adNotice)](const std::string& value) {
@@ -36,7 +36,7 @@ engine::GameObject& BuildObjectivePanel(engine::GameObject& root, GameManager& m
       });
   adNotice.gameObject()->SetActive(false);
 
-  engine::Button& ok = Button(card, "OkObj", "OK", ButtonStyle::Primary, Place::Centre({340, 140}, {0, -255}),
+  engine::Button& ok = Button(card, "OkObj", "OK", ButtonStyle::Primary, Place::Centre({340, 140}, {0, -265}),
                               Call(manager, &GameManager::OkObj));
   ok.gameObject()->SetActive(false);  // shown once the objective is typed out
 
