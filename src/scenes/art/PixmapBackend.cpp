@@ -71,9 +71,28 @@ void PixmapBackend::Submit(const engine::Texture* texture, std::span<const engin
     const int y0 = std::max(minY, static_cast<int>(std::floor(std::min({A->y, B->y, C->y}))));
     const int y1 = std::min(maxY, static_cast<int>(std::ceil(std::max({A->y, B->y, C->y}))));
     const bool own0 = Owns(*B, *C), own1 = Owns(*C, *A), own2 = Owns(*A, *B);
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x) {
-        const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+    const engine::RenderVertex* from[3] = {B, C, A};
+    const engine::RenderVertex* to[3] = {C, A, B};
+    for (int y = y0; y <= y1; ++y) {
+      // Each edge function is linear along the row: only the span where all three hold is visited.
+      const float py = static_cast<float>(y) + 0.5f;
+      float lo = static_cast<float>(x0), hi = static_cast<float>(x1) + 1.0f;
+      for (int e = 0; e < 3; ++e) {
+        const float slope = -(to[e]->y - from[e]->y);
+        const float at0 = (to[e]->x - from[e]->x) * (py - from[e]->y) + (to[e]->y - from[e]->y) * from[e]->x;
+        if (slope > 0) {
+          lo = std::max(lo, -at0 / slope);
+        } else if (slope < 0) {
+          hi = std::min(hi, -at0 / slope);
+        } else if (at0 < 0) {
+          hi = lo - 1;
+        }
+      }
+      if (hi < lo) continue;
+      const int sx0 = std::max(x0, static_cast<int>(std::floor(lo - 0.5f)));
+      const int sx1 = std::min(x1, static_cast<int>(std::ceil(hi - 0.5f)));
+      for (int x = sx0; x <= sx1; ++x) {
+        const float px = static_cast<float>(x) + 0.5f;
         const float e0 = Edge(B->x, B->y, C->x, C->y, px, py);
         const float e1 = Edge(C->x, C->y, A->x, A->y, px, py);
         const float e2 = Edge(A->x, A->y, B->x, B->y, px, py);
@@ -90,6 +109,7 @@ void PixmapBackend::Submit(const engine::Texture* texture, std::span<const engin
         }
         if (c.a > 0) pixmap_.BlendPixel(x, y, c);
       }
+    }
   }
 }
 

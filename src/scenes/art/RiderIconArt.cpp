@@ -126,12 +126,16 @@ float WindowCover(int x, int y) {
 
 // `layer` over `dst`, its alpha scaled by the mask's (when given) and by the round window (when clipped).
 void Over(Pixmap& dst, const Pixmap& layer, const Pixmap* mask, bool clip) {
+  const std::vector<std::uint32_t>& src = layer.pixels();
   for (int y = 0; y < dst.height(); ++y)
     for (int x = 0; x < dst.width(); ++x) {
-      Color c = layer.GetPixel(x, y);
-      if (c.a <= 0) continue;
+      // Most of a layer is clear: skip it without unpacking (0xRRGGBBAA).
+      const std::size_t i =
+          static_cast<std::size_t>(y) * static_cast<std::size_t>(dst.width()) + static_cast<std::size_t>(x);
+      if ((src[i] & 0xFFu) == 0 || (mask && (mask->pixels()[i] & 0xFFu) == 0)) continue;
+      Color c = engine::UnpackRGBA(src[i]);
       float a = c.a;
-      if (mask) a *= mask->GetPixel(x, y).a;
+      if (mask) a *= engine::UnpackRGBA(mask->pixels()[i]).a;
       if (clip) a *= WindowCover(x, y);
       if (a > 0) dst.BlendPixel(x, y, c.WithAlpha(a));
     }
@@ -148,27 +152,52 @@ void AddArc(ShapeMesh& m, float radius, float fromDeg, float toDeg, float width,
   m.AddStroke(points, width, color);
 }
 
-void BuildRing(ShapeMesh& m, const Scheme& s) {
-  m.AddCircle(kCentre, kOuter, kInk, {}, 128);
-  m.AddCircle(kCentre, kRing, Paint::Vertical(Lighten(s.ring, 0.28f), Darken(s.ring, 0.12f)), {}, 128);
+float Cover(float edgeDistance) { return std::clamp(edgeDistance + 0.5f, 0.0f, 1.0f); }
+
+// The ring and the window's sunburst, worked out per pixel: circles this big cost far more as meshes.
+void PaintBadge(Pixmap& pm, const Scheme& s) {
+  const Color ringTop = Lighten(s.ring, 0.28f), ringBottom = Darken(s.ring, 0.12f);
+  const Color edge = Darken(s.ring, 0.45f);
+  const Color skyTop = Lighten(s.ring, 0.62f), skyBottom = Lighten(s.ring, 0.18f);
+  const Color ray{1, 1, 1, 0.16f};
+  constexpr float kWedge = 22.5f * engine::kDeg2Rad;
+  constexpr float kTurn = 4.0f * engine::kDeg2Rad;
+  const Vector2 burst{kCentre.x, kCentre.y + 18};  // picture pixels, y down: a little below the middle
+  for (int y = 0; y < pm.height(); ++y)
+    for (int x = 0; x < pm.width(); ++x) {
+      const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+      const float d = std::hypot(px - kCentre.x, py - kCentre.y);
+      if (d > kOuter + 1) continue;
+      Color c = kInk.WithAlpha(Cover(kOuter - d));
+      const float ringCover = Cover(kRing - d);
+      if (ringCover > 0) {
+        const float t = std::clamp((py - (kCentre.y - kRing)) / (2 * kRing), 0.0f, 1.0f);
+        c = Mix(c, Mix(ringTop, ringBottom, t), ringCover);
+      }
+      if (const float k = Cover(kInner + 3 - d); k > 0) c = Mix(c, edge, k);
+      if (const float k = Cover(kInner - d); k > 0) {
+        const float t = std::clamp((py - (kCentre.y - kInner)) / (2 * kInner), 0.0f, 1.0f);
+        Color sky = Mix(skyTop, skyBottom, t);
+        // Alternate wedges of the sunburst are lighter, their sides a pixel soft.
+        const float r = std::hypot(px - burst.x, py - burst.y);
+        float angle = std::atan2(burst.y - py, px - burst.x) - kTurn;
+        angle = std::fmod(angle + 4 * engine::kPi, 2 * engine::kPi);
+        const float f = angle / kWedge;
+        const int wedge = static_cast<int>(f);
+        const float inside = std::min(f - static_cast<float>(wedge), 1 - (f - static_cast<float>(wedge))) * kWedge * r;
+        const float rayCover = Cover(wedge % 2 == 0 ? inside : -inside);
+        sky = Mix(sky, Color{ray.r, ray.g, ray.b, 1}, ray.a * rayCover);
+        c = Mix(c, sky, k);
+      }
+      pm.SetPixel(x, y, c);
+    }
+}
+
+void BuildGloss(ShapeMesh& m) {
   // Gloss along the upper left of the ring, a shade at the lower right.
   AddArc(m, 0.5f * (kRing + kInner) + 2, 105, 165, 5, Color{1, 1, 1, 0.55f});
   AddArc(m, 0.5f * (kRing + kInner) + 2, 172, 180, 5, Color{1, 1, 1, 0.45f});
   AddArc(m, 0.5f * (kRing + kInner), -80, -10, 6, Color{0, 0, 0, 0.12f});
-  m.AddCircle(kCentre, kInner + 3, Darken(s.ring, 0.45f), {}, 128);
-}
-
-void BuildBackground(ShapeMesh& m, const Scheme& s) {
-  const Color top = Lighten(s.ring, 0.62f), bottom = Lighten(s.ring, 0.18f);
-  m.AddCircle(kCentre, kInner + 1, Paint::Vertical(top, bottom), {}, 128);
-  // A sunburst behind the rider.
-  const Vector2 c{kCentre.x, kCentre.y - 18};
-  for (int i = 0; i < 16; i += 2) {
-    const float a0 = (static_cast<float>(i) * 22.5f + 4) * engine::kDeg2Rad;
-    const float a1 = (static_cast<float>(i + 1) * 22.5f + 4) * engine::kDeg2Rad;
-    m.AddTriangle(c, c + Vector2{std::cos(a0), std::sin(a0)} * 200, c + Vector2{std::cos(a1), std::sin(a1)} * 200,
-                  Color{1, 1, 1, 0.16f});
-  }
 }
 
 // ---------------------------------------------------------------- the rider
@@ -398,11 +427,10 @@ engine::Pixmap RiderIconArt::Draw(int index) {
   const Scheme s = SchemeOf(index);
   Pixmap pm(kSize, kSize);
 
-  ShapeMesh ring, background;
-  BuildRing(ring, s);
-  BuildBackground(background, s);
-  Over(pm, Bake(ring), nullptr, false);
-  Over(pm, Bake(background), nullptr, true);
+  PaintBadge(pm, s);
+  ShapeMesh gloss;
+  BuildGloss(gloss);
+  Over(pm, Bake(gloss), nullptr, false);
 
   ShapeMesh jersey, jerseyMask, jerseyDetail;
   for (ShapeMesh* m : {&jersey, &jerseyMask, &jerseyDetail}) m->SetTransform(kFigure);
@@ -414,21 +442,20 @@ engine::Pixmap RiderIconArt::Draw(int index) {
   PaintNumber(pm, s);
   Over(pm, Bake(jerseyDetail), &jerseyCover, true);
 
-  ShapeMesh shell, shellMask, pattern, shading, strap, face;
-  for (ShapeMesh* m : {&shell, &shellMask, &pattern, &shading, &strap, &face}) m->SetTransform(kFigure);
+  // The pattern, the goggles' strap and the shading are all masked by the shell: one picture.
+  ShapeMesh shell, shellMask, onShell, face;
+  for (ShapeMesh* m : {&shell, &shellMask, &onShell, &face}) m->SetTransform(kFigure);
   const std::vector<Vector2> outline = ShellOutline();
   shell.AddPolygon(outline, Paint::Vertical(Lighten(s.helmet, 0.12f), Darken(s.helmet, 0.1f)),
                    Outline{Luma(s.helmet) < 0.2f ? Color::Hex(0x050608) : kLine, 5});
   shellMask.AddPolygon(outline, Color::white());
-  BuildPattern(pattern, s);
-  BuildShading(shading);
-  BuildStrap(strap, s);
+  BuildPattern(onShell, s);
+  BuildStrap(onShell, s);
+  BuildShading(onShell);
   BuildFace(face, s);
   const Pixmap shellCover = Bake(shellMask);
   Over(pm, Bake(shell), nullptr, true);
-  Over(pm, Bake(pattern), &shellCover, true);
-  Over(pm, Bake(strap), &shellCover, true);
-  Over(pm, Bake(shading), &shellCover, true);
+  Over(pm, Bake(onShell), &shellCover, true);
   Over(pm, Bake(face), nullptr, true);
 
   if (index == kPlayer) {
