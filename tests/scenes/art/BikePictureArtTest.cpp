@@ -3,10 +3,13 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/engine/Scene.hpp"
+#include "platform/engine/render/Drawable.hpp"
 #include "platform/engine/render/RenderContext.hpp"
 #include "scenes/BikeCatalog.hpp"
 #include "scenes/art/BikePictureArt.hpp"
 #include "scenes/art/PixmapBackend.hpp"
+#include "support/EngineFixture.hpp"
 
 namespace {
 
@@ -91,6 +94,29 @@ TEST_F(BikePictureArtTest, SpritesAreSharedWhileHeld) {
   EXPECT_NE(BikePictureArt::Get(5).texture, a.texture);
   EXPECT_FLOAT_EQ(a.texture->width() / static_cast<float>(a.texture->height()), BikePictureArt::Aspect());
   EXPECT_EQ(BikePictureArt::Draw(14).pixels(), pictures_[4].pixels());
+}
+
+// Drawn while a race scene is being built: the picture's private objects never reach the engine's scene or
+// its cameras, and nothing of them is left afterwards.
+class BikePictureInARunningGameTest : public testsupport::EngineFixture {};
+
+TEST_F(BikePictureInARunningGameTest, LeavesNoObjectsOrDrawablesBehind) {
+  std::size_t drawablesBefore = 0, drawablesAfter = 0, roots = 0;
+  engine::Pixmap picture(1, 1);
+  engine_->RegisterScene("Race", [&](engine::Scene& s) {
+    s.CreateObject("Ground");
+    drawablesBefore = engine::Drawable::WorldDrawables().size();
+    picture = BikePictureArt::Draw(3);
+    drawablesAfter = engine::Drawable::WorldDrawables().size();
+    roots = s.roots().size();
+  });
+  engine_->LoadSceneNow("Race");
+  Step(2);
+  EXPECT_EQ(drawablesAfter, drawablesBefore);
+  EXPECT_EQ(roots, 1u);
+  EXPECT_EQ(scene().roots().size(), 1u);
+  EXPECT_EQ(picture.pixels(), BikePictureArt::Draw(3).pixels());
+  for (const auto& [type, line] : logLines_) EXPECT_EQ(type, engine::LogType::Info) << line;
 }
 
 // The backend behind the pictures: solid and textured triangles, edges shared without double blending, clip.
