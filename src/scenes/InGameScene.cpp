@@ -97,8 +97,7 @@ void BuildInGameScene(engine::Scene& scene) {
   library.Load();
   auto& levelsRoot = scene.CreateObject("Levels");
   for (const LevelFile& level : library.levels()) {
-    BuiltLevel built = LevelBuilder::Build(scene, level, &levelsRoot.transform());
-    gm->levels.emplace_back(built.root);
+    gm->levels.emplace_back(&LevelBuilder::BuildDeferred(scene, level, &levelsRoot.transform()));
   }
 
   // The start stand beside the start line; computer riders get copies one depth layer behind.

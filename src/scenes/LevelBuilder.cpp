@@ -10,6 +10,7 @@
 #include "platform/engine/physics/PolygonCollider2D.hpp"
 #include "race/LevelCompleteTrigger.hpp"
 #include "race/LevelData.hpp"
+#include "scenes/LevelContent.hpp"
 #include "scenes/art/CoinDrawable.hpp"
 #include "scenes/art/ForegroundAccents.hpp"
 #include "scenes/art/LevelArt.hpp"
@@ -41,13 +42,33 @@ engine::Vector2 LevelBuilder::Offset(const LevelFile& level) {
   return {-level.start.x, -level.SurfaceY(level.start.x)};
 }
 
+namespace {
+
+engine::GameObject& CreateRoot(engine::Scene& scene, const LevelFile& level, engine::Transform* parent) {
+  auto& root = scene.CreateObject(fmt::format("Level{}", level.number), parent, false);
+  root.AddComponent<LevelData>()->theme = static_cast<LevelData::Theme>(static_cast<int>(level.theme));
+  return root;
+}
+
+}  // namespace
+
 BuiltLevel LevelBuilder::Build(engine::Scene& scene, const LevelFile& level, engine::Transform* parent) {
+  return BuildContent(CreateRoot(scene, level, parent), level);
+}
+
+engine::GameObject& LevelBuilder::BuildDeferred(engine::Scene& scene, const LevelFile& level,
+                                                engine::Transform* parent) {
+  engine::GameObject& root = CreateRoot(scene, level, parent);
+  root.AddComponent<LevelContent>(level);
+  return root;
+}
+
+BuiltLevel LevelBuilder::BuildContent(engine::GameObject& root, const LevelFile& level) {
+  engine::Scene& scene = root.scene();
   BuiltLevel built;
   const engine::Vector2 offset = Offset(level);
-  auto& root = scene.CreateObject(fmt::format("Level{}", level.number), parent, false);
   built.root = &root;
-  auto* data = root.AddComponent<LevelData>();
-  data->theme = static_cast<LevelData::Theme>(static_cast<int>(level.theme));
+  auto* data = root.GetComponent<LevelData>();
 
   // Track: collision and drawing share the same polyline.
   std::vector<engine::Vector2> track = Shifted(level.track, offset);

@@ -22,6 +22,12 @@ class LevelBuilder {
   static constexpr int kTrackLayer = 0;
   static constexpr float kTrackEdgeRadius = 0.02f;
   static BuiltLevel Build(engine::Scene& scene, const LevelFile& level, engine::Transform* parent = nullptr);
+  // The level's root with its data only; everything else is built when the level is first shown, so a race
+  // scene that holds every level pays for the one it rides.
+  static engine::GameObject& BuildDeferred(engine::Scene& scene, const LevelFile& level,
+                                           engine::Transform* parent = nullptr);
+  // Builds the content into a root made by BuildDeferred (or Build's own).
+  static BuiltLevel BuildContent(engine::GameObject& root, const LevelFile& level);
   // Where a level's content sits relative to its file's coordinates.
   static engine::Vector2 Offset(const LevelFile& level);
 };
