@@ -14,6 +14,9 @@ void TutStunt::OnTriggerEnter2D(engine::Collider2D& other) {
   GameManager* gm = GameManager::_instance.get();
   if (!gm || gm->levelNumber != kHintLevel) return;
   stuntPerformed = true;
+  // The hint freezes the race until the stunt button is pressed, so the button must be there to press even
+  // if the bike has not been in the air long enough to bring it up.
+  if (gm->stuntBtn) gm->stuntBtn->SetActive(true);
   gm->ShowStuntTut();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The trigger area on level 1's track that pauses the race and points at the stunt button the first time
-// the player's bike rides into it.
+// the player's bike rides into it; the button is brought up with the hint, as pressing it is the way on.
 #include "platform/engine/Behaviour.hpp"
 
 namespace engine {

@@ -284,6 +284,7 @@ TEST_F(StuntHint, ShowsOnlyForThePlayerOnLevelOne) {
     game::TutStunt& hint = HintAroundTheBike();
     Step(2);
     EXPECT_EQ(gm.stuntTut->activeSelf(), c.shows);
+    EXPECT_EQ(gm.stuntBtn->activeSelf(), c.shows) << "the button that resumes the race comes with the hint";
     EXPECT_EQ(hint.stuntPerformed, c.shows);
     EXPECT_EQ(Time::timeScale, c.shows ? 0.0f : 1.0f);
     Time::timeScale = 1;
