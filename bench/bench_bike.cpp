@@ -1,6 +1,6 @@
 // Cost of one physics step of a race with six real bikes on level 2: the player's bike (ground probes,
 // input step with a finger on the throttle through the overlay camera and a held key, pushes, visuals) and
-// five rivals (probes, a plain throttle standing in for the riding rules), then the Box2D step. Measured:
+// five computer riders (probes, throttle and the balance rays in the air), then the Box2D step. Measured:
 // a whole engine frame holding exactly one fixed step, and the six bikes' own step work alone.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -104,11 +104,6 @@ class BikeRace {
                                                       player ? game::controlType::PLAYER : game::controlType::AI);
       bike.chassis->transform().localPosition = {static_cast<float>(i) * -1.5f, game::BikeBuilder::RestHeight(),
                                                  static_cast<float>(i)};
-      if (!player)
-        bike.controller->aiPhysicsStep = [](BikeController& rival) {
-          rival._vertical = 1.9f;
-          if (rival.rayHit_back) rival.ApplyTorqueBike(rival.speed);
-        };
       bikes_.push_back(bike.controller);
     }
   }

@@ -116,7 +116,9 @@ void LevelComplete::UpdateLevelsUnlock() {
     default: return;
   }
   const int unlocked = engine::Prefs::GetInt(key, 1);
-  if (gm->levelNumber >= unlocked) engine::Prefs::SetInt(key, unlocked + 1);
+  // Unlocks the level after the one just raced. (Raising the stored count by one instead would unlock two
+  // levels when a race beyond the unlocked ones calls this twice, from the finish line and from the page.)
+  if (gm->levelNumber >= unlocked) engine::Prefs::SetInt(key, gm->levelNumber + 1);
 }
 
 // ---------------------------------------------------------------- coins

@@ -53,7 +53,10 @@ playVs RaceSize(int racers) {
 }  // namespace
 
 void BuildInGameScene(engine::Scene& scene) {
-  LevelSelection::levelNumber = GameManager::cameFromMenu ? LevelSelection::levelNumber : RaceLaunch::level;
+  if (!GameManager::cameFromMenu && RaceLaunch::level > 0) {
+    LevelSelection::levelNumber = RaceLaunch::level;
+    RaceLaunch::level = 0;
+  }
 
   // The race tracker starts the race; the player's bike creates its control overlay by the asset's name.
   scene.CreateObject("RaceManager").AddComponent<RaceManager>();

@@ -265,6 +265,15 @@ TEST_F(LevelCompleteTest, AnOldLevelUnlocksNothingAndTheCareerAdvancesOncePerRac
   EXPECT_EQ(Prefs::GetInt("levelUnlocked_sixPlayers", 1), 1);
 }
 
+TEST_F(LevelCompleteTest, ARaceBeyondTheUnlockedLevelsUnlocksTheNextOneOnlyThoughTheCareerIsAskedTwice) {
+  // A race entered directly, past the unlocked levels: the page and the finish line each ask.
+  Race(playVs::twoPlayers, 2, 7);
+  FinishIn(1);
+  LevelComplete& lc = Open();
+  lc.UpdateLevelsUnlock();
+  EXPECT_EQ(Prefs::GetInt("levelUnlocked_twoPlayers"), 8);
+}
+
 TEST_F(LevelCompleteTest, ARaceAlonePaysNothingAndUnlocksNothing) {
   Prefs::SetInt("Mycoins", 700);
   Race(playVs::onePlayer, 1, 4);
