@@ -13,9 +13,11 @@
 #include "race/BikerDetails.hpp"
 #include "race/CrashWatch.hpp"
 #include "race/DestroyPlayer.hpp"
+#include "race/StuntController.hpp"
 #include "scenes/art/BikeArt.hpp"
 #include "scenes/art/BikeDrawable.hpp"
 #include "scenes/art/RacerTag.hpp"
+#include "scenes/art/RiderAnimation.hpp"
 #include "scenes/art/RiderDrawable.hpp"
 #include "scenes/art/WheelDrawable.hpp"
 #include "scenes/art/BikeGeometry.hpp"
@@ -168,6 +170,8 @@ BuiltBike BikeBuilder::Build(engine::Scene& scene, const std::string& name, cons
   controller->rayCastPivote = &pivot;
   controller->difficulty = DifficultyNamed(spec.difficulty);
   bike.controller = controller;
+  RiderAnimation::Attach(chassis);
+  chassis.AddComponent<StuntController>();
 
   // What flies off in a blow-up: the frame and two loose wheels with the bike's look.
   const BikeLook look = LookOf(spec);

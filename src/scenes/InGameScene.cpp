@@ -17,6 +17,7 @@
 #include "scenes/BikeCatalog.hpp"
 #include "scenes/LevelBuilder.hpp"
 #include "scenes/LevelLibrary.hpp"
+#include "scenes/RacerPictures.hpp"
 #include "scenes/art/Backdrop.hpp"
 #include "scenes/art/LevelArt.hpp"
 #include "scenes/art/PropDrawable.hpp"
@@ -59,7 +60,8 @@ void BuildInGameScene(engine::Scene& scene) {
   }
 
   // The race tracker starts the race; the player's bike creates its control overlay by the asset's name.
-  scene.CreateObject("RaceManager").AddComponent<RaceManager>();
+  auto* race = scene.CreateObject("RaceManager").AddComponent<RaceManager>();
+  race->aiIcons = RacerPictures::RacerIcons();
   ControlsOverlay::Register();
 
   auto& managerObject = scene.CreateObject("GameManager");
@@ -159,6 +161,7 @@ void BuildInGameScene(engine::Scene& scene) {
     return fire;
   };
 
+  gm->RewardBikesA = RacerPictures::RewardBikes();
   BuildRaceScreen(scene, *gm);
   engine::Log::Info("InGame scene built: {} levels, {} bikes, {} rival templates", gm->levels.size(),
                     gm->playerBikes.size(), gm->aiBikes.size());

@@ -10,6 +10,7 @@
 #include "platform/engine/physics/PolygonCollider2D.hpp"
 #include "race/LevelCompleteTrigger.hpp"
 #include "race/LevelData.hpp"
+#include "race/TutStunt.hpp"
 #include "scenes/LevelContent.hpp"
 #include "scenes/art/CoinDrawable.hpp"
 #include "scenes/art/ForegroundAccents.hpp"
@@ -169,6 +170,7 @@ BuiltLevel LevelBuilder::BuildContent(engine::GameObject& root, const LevelFile&
     auto* trigger = hint.AddComponent<engine::BoxCollider2D>();
     trigger->SetSize({level.stuntHint->width, level.stuntHint->height});
     trigger->SetIsTrigger(true);
+    hint.AddComponent<TutStunt>();
     built.stuntHint = &hint;
   }
   return built;

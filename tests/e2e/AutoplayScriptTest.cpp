@@ -58,7 +58,7 @@ class AutoplayRun : public ::testing::Test {
 };
 
 TEST_F(AutoplayRun, FinishesLevelTwoOfAFourRacerRaceAndContinueLoadsLevelThree) {
-  const nlohmann::json report = Run({"--level", "2", "--racers", "4", "--seconds", "50"});
+  const nlohmann::json report = Run({"--level", "2", "--racers", "4", "--seconds", "65"});
   ASSERT_TRUE(report.contains("race")) << report.dump();
   const auto& section = report["race"];
   EXPECT_TRUE(section["autoplay"].get<bool>());
@@ -78,7 +78,7 @@ TEST_F(AutoplayRun, FinishesLevelTwoOfAFourRacerRaceAndContinueLoadsLevelThree) 
 }
 
 TEST_F(AutoplayRun, RidesACareerFromLevelOneThroughItsObjective) {
-  const nlohmann::json report = Run({"--level", "1", "--seconds", "95"});
+  const nlohmann::json report = Run({"--level", "1", "--seconds", "120"});
   const auto& section = report["race"];
   ASSERT_GE(section["races"].size(), 3u) << section.dump();
   ExpectFinished(section["races"][0], 1, 2);

@@ -96,11 +96,14 @@ class BikeRig : public testsupport::EngineFixture {
       bike_.chassis->transform().localPosition = {at.x, at.y, 0};
       bike_.chassis->transform().localEulerAngles = {0, 0, tilt};
       controller_ = bike_.controller;
+      // The counting stand-in replaces the rider's real stunt animator.
+      if (auto* real = bike_.chassis->GetComponent<game::StuntController>()) engine::Destroy(real);
       stunts_ = bike_.chassis->AddComponent<CountingStunts>();
       probe_ = bike_.chassis->AddComponent<StepProbe>();
     });
     engine_->LoadSceneNow("BikeTest");
     Step();  // Awake, Start and a first (waiting) step
+    controller_->stuntController = stunts_;
   }
 
   void StartRace() { race_->StartRace(); }
