@@ -70,14 +70,20 @@ void RaceManager::CheckRankingUpdate() {
         }
     }
 
-    BikerDetails* me = myPlayer.get();
-    if (!me || r->name != me->name) continue;
-    for (std::size_t k = 0; k < ranks->txtRanks.size(); ++k) {
-      engine::Text* row = ranks->txtRanks[k].get();
-      engine::Image* background = ranks->RowBackground(k);
-      if (!row || !background) continue;
-      background->color = row->text == RankManager::RowText(k, me->name) ? kPlayerRow : kOtherRow;
-    }
+    if (myPlayer && r->name == myPlayer->name) HighlightPlayerRow(*ranks);
+  }
+  // Racers handled after the player's record may have moved the rows since; the highlight follows them.
+  HighlightPlayerRow(*ranks);
+}
+
+void RaceManager::HighlightPlayerRow(RankManager& ranks) {
+  BikerDetails* me = myPlayer.get();
+  if (!me) return;
+  for (std::size_t k = 0; k < ranks.txtRanks.size(); ++k) {
+    engine::Text* row = ranks.txtRanks[k].get();
+    engine::Image* background = ranks.RowBackground(k);
+    if (!row || !background) continue;
+    background->color = row->text == RankManager::RowText(k, me->name) ? kPlayerRow : kOtherRow;
   }
 }
 

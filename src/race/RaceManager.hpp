@@ -13,6 +13,7 @@ namespace game {
 
 class BikeController;
 class BikerDetails;
+class RankManager;
 
 class RaceManager : public engine::Behaviour {
  public:
@@ -40,6 +41,9 @@ class RaceManager : public engine::Behaviour {
   void InsertAllRacersInList();
   void CheckRankingUpdate();
   void TweenOutSLotParent();
+
+ private:
+  void HighlightPlayerRow(RankManager& ranks);
 };
 
 }  // namespace game

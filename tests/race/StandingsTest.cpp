@@ -133,6 +133,18 @@ TEST_F(Standings, ThePlayersRowIsDarkGreenWhereverThePlayerIsAndTheOthersBlack) 
   EXPECT_EQ(colours(), (std::vector<engine::Color>{kBlack, kBlack, kGreen, kBlack}));
 }
 
+TEST_F(Standings, TheHighlightFollowsARiderWhoOvertakesThePlayerInTheSameUpdate) {
+  Build(2, {{-5, 0}});
+  StartRace();
+  ASSERT_EQ(race_->racer.front().get(), player_.details) << "the player's record is handled first";
+  ais_[0].body->SetPosition({3, 0});
+  RunSeconds(0.6);
+  EXPECT_EQ(Rows()[0], "1 . Ai");
+  auto& ranks = *RankManager::instance;
+  EXPECT_EQ(ranks.RowBackground(0)->color, kBlack);
+  EXPECT_EQ(ranks.RowBackground(1)->color, kGreen);
+}
+
 TEST_F(Standings, EachRowShowsTheIconOfTheRacerNamedInIt) {
   Build(2, {{-5, 0}, {-10, 0}});
   auto sprite = [](std::uint32_t rgba) {
