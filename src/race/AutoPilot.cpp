@@ -6,6 +6,7 @@
 #include "career/GameEnum.hpp"
 #include "career/LevelSelection.hpp"
 #include "platform/engine/Driver.hpp"
+#include "platform/engine/Application.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Prefs.hpp"
@@ -164,6 +165,19 @@ void AutoPilot::PressPanels() {
   if (pressContinue && !continued_ && engine::GameObject::Find(kContinue)) {
     // The record is taken before the press: the page then reloads the scene.
     const int next = LevelSelection::levelNumber;
+    GameManager* race = GameManager::_instance.get();
+    if (race && next > static_cast<int>(race->levels.size()) && !finishedCareer_) {
+      // Past the last level there is nothing more to ride: the run ends with the career.
+      finishedCareer_ = true;
+      nlohmann::json last = Report();
+      last["nextLevel"] = nullptr;
+      last["presses"] = presses_;
+      career_.push_back(std::move(last));
+      recorded_ = true;
+      engine::Log::Info("Autoplay finished the career at level {0}", next - 1);
+      engine::Application::Quit();
+      return;
+    }
     nlohmann::json record = Report();
     if (PressWhenShown(kContinue, kContinueDelay)) {
       continued_ = true;

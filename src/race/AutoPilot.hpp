@@ -92,6 +92,7 @@ class AutoPilot : public engine::Behaviour {
   int stunts_ = 0;
   bool stuntPressedThisJump_ = false;
   bool continued_ = false;
+  bool finishedCareer_ = false;
   float stuckFor_ = 0;
   float reverseFor_ = 0;
   float raceStartedAt_ = -1;  // scaled time the race started

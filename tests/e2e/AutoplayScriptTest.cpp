@@ -88,4 +88,39 @@ TEST_F(AutoplayRun, RidesACareerFromLevelOneThroughItsObjective) {
   EXPECT_EQ(report["log"]["exception"], 0);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// The whole two-racer career: every level finished and continued, the run ending by itself after the last
+// one with every level unlocked. A sanitizer build, many times slower, rides the last three levels.
+TEST_F(AutoplayRun, RidesTheWholeTwoRacerCareerAndUnlocksEveryLevel) {
+  const int first = kSanitized ? 29 : 1;
+  const nlohmann::json report = Run({"--level", std::to_string(first), "--racers", "2", "--seconds", "5000"});
+  const auto& races = report["race"]["races"];
+  ASSERT_FALSE(races.empty()) << report.dump();
+  const int lastLevel = races.back()["level"].get<int>();
+  EXPECT_GE(lastLevel, 31) << "the shipped levels";
+  EXPECT_EQ(races.size(), static_cast<std::size_t>(lastLevel - first + 1));
+  for (std::size_t i = 0; i + 1 < races.size(); ++i) {
+    SCOPED_TRACE(races[i].dump());
+    EXPECT_EQ(races[i]["level"], first + static_cast<int>(i));
+    EXPECT_TRUE(races[i]["finished"].get<bool>());
+    EXPECT_TRUE(races[i]["continued"].get<bool>());
+  }
+  EXPECT_TRUE(races.back()["finished"].get<bool>());
+  EXPECT_TRUE(races.back()["nextLevel"].is_null()) << "nothing after the last level";
+  EXPECT_LT(report["simulatedSeconds"].get<double>(), 4999.0) << "the run ended with the career";
+  EXPECT_EQ(report["prefs"]["levelUnlocked_twoPlayers"]["value"], lastLevel + 1);
+  EXPECT_EQ(report["log"]["exception"], 0);
+}
+
 }  // namespace
