@@ -25,6 +25,8 @@ void RankManager::InsertNamesInTextField() {
     // The rider's shown name; a bike without a racer record shows its object's name.
     const BikerDetails* details = bike->gameObject()->GetComponent<BikerDetails>();
     row->text = RowText(k, details && !details->name.empty() ? details->name : bike->gameObject()->name);
+    // And its portrait, so the rows look right before the first standings update.
+    if (engine::Image* icon = RowIcon(k); icon && details && details->icon) icon->sprite = details->icon;
   }
 }
 
