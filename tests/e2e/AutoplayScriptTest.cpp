@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/RunBinary.hpp"
+#include "support/Sanitized.hpp"
 
 using testsupport::ReadFile;
 using testsupport::RunDirtline;
@@ -88,17 +89,7 @@ TEST_F(AutoplayRun, RidesACareerFromLevelOneThroughItsObjective) {
   EXPECT_EQ(report["log"]["exception"], 0);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+using testsupport::kSanitized;
 
 // The whole two-racer career: every level finished and continued, the run ending by itself after the last
 // one with every level unlocked. A sanitizer build, many times slower, rides the last three levels.

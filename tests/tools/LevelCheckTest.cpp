@@ -14,6 +14,7 @@
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Resources.hpp"
 #include "scenes/LevelLibrary.hpp"
+#include "support/Sanitized.hpp"
 
 namespace {
 
@@ -233,17 +234,7 @@ TEST(LevelCheckRace, RidersAreNamed) {
   EXPECT_FALSE(levelcheck::RiderNamed("expert"));
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+using testsupport::kSanitized;
 
 // One test per shipped level, so CTest runs the levels side by side. The races are deterministic, so a
 // sanitizer build, some ten times slower, rides one rider a level in turn: every level and every rider is
