@@ -161,7 +161,11 @@ void BuildInGameScene(engine::Scene& scene) {
     return fire;
   };
 
-  gm->RewardBikesA = RacerPictures::RewardBikes();
+  // Element L-1 is the bike offered after level L; only this race's offer is ever shown, so only its
+  // picture is drawn.
+  gm->RewardBikesA.assign(RacerPictures::kRewardBikes, engine::Sprite{});
+  if (const int offered = LevelSelection::levelNumber; offered >= 1 && offered <= RacerPictures::kRewardBikes)
+    gm->RewardBikesA[static_cast<std::size_t>(offered - 1)] = RacerPictures::RewardBike(offered);
   BuildRaceScreen(scene, *gm);
   engine::Log::Info("InGame scene built: {} levels, {} bikes, {} rival templates", gm->levels.size(),
                     gm->playerBikes.size(), gm->aiBikes.size());

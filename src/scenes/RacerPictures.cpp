@@ -15,13 +15,13 @@ const std::vector<engine::Sprite>& RacerPictures::RacerIcons() {
   return *icons;
 }
 
-const std::vector<engine::Sprite>& RacerPictures::RewardBikes() {
-  static const auto* bikes = [] {
-    auto* list = new std::vector<engine::Sprite>();
-    for (int bike = 1; bike <= 9; ++bike) list->push_back(BikePictureArt::Get(bike));
-    return list;
-  }();
-  return *bikes;
+const engine::Sprite& RacerPictures::RewardBike(int bike) {
+  static auto* bikes = new std::vector<engine::Sprite>(kRewardBikes + 1);
+  static const engine::Sprite none;
+  if (bike < 1 || bike > kRewardBikes) return none;
+  engine::Sprite& picture = (*bikes)[static_cast<std::size_t>(bike)];
+  if (!picture) picture = BikePictureArt::Get(bike);
+  return picture;
 }
 
 }  // namespace game

@@ -11,8 +11,9 @@ class RacerPictures {
  public:
   static constexpr int kRacerIcons = 10;  // 0..4 the computer riders, 9 the player
   static const std::vector<engine::Sprite>& RacerIcons();
-  // Element L-1 is garage bike L, offered after level L (1..9).
-  static const std::vector<engine::Sprite>& RewardBikes();
+  // Garage bike `bike`'s picture, offered after level `bike` (1..9); drawn the first time it is asked for.
+  static const engine::Sprite& RewardBike(int bike);
+  static constexpr int kRewardBikes = 9;
 };
 
 }  // namespace game
