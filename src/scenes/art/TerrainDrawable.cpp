@@ -63,6 +63,9 @@ Color TerrainDrawable::ColourAtDepth(float depth) const {
 
 void TerrainDrawable::Build() {
   built_ = true;
+  // Pictures of this terrain's cells are kept under keys no other terrain (or rebuild) shares.
+  static std::uint64_t builds = 0;
+  pictureKey_ = ++builds << 32;
   if (surface_.size() < 2) return;
   noise_ = ArtTextures::TerrainNoise(theme_);
   edge_ = ArtTextures::TerrainEdge(theme_);
@@ -267,12 +270,15 @@ void TerrainDrawable::Draw(engine::RenderContext& context) {
       const Cell& c = cells_[static_cast<std::size_t>(i)];
       if (!Overlap(c.bounds, view)) continue;
       ++cellsDrawn_;
-      context.FillTriangles(
-          std::span<const engine::Vertex>(vertices_).subspan(static_cast<std::size_t>(c.firstVertex),
-                                                              static_cast<std::size_t>(c.vertexCount)),
-          std::span<const int>(indices_).subspan(static_cast<std::size_t>(c.firstIndex),
-                                                 static_cast<std::size_t>(c.indexCount)),
-          noise_);
+      // Cells never change and are opaque: each is drawn once into a kept picture, then copied.
+      context.DrawThroughPicture(pictureKey_ + static_cast<std::uint64_t>(i), c.bounds, [&] {
+        context.FillTriangles(
+            std::span<const engine::Vertex>(vertices_).subspan(static_cast<std::size_t>(c.firstVertex),
+                                                                static_cast<std::size_t>(c.vertexCount)),
+            std::span<const int>(indices_).subspan(static_cast<std::size_t>(c.firstIndex),
+                                                   static_cast<std::size_t>(c.indexCount)),
+            noise_);
+      });
     }
   }
   // The surface band over the part of the line in view.

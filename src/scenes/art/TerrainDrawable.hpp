@@ -4,6 +4,7 @@
 // along the top. The body is cut once, at creation, into cells on the noise picture's tile grid (the backend
 // cannot repeat textures), and only the cells in view are drawn; the band likewise, in runs along the track.
 // World space: put it on an object at the origin.
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -59,6 +60,7 @@ class TerrainDrawable : public engine::Drawable {
   std::vector<Cell> bandRuns_;
   engine::TextureHandle noise_, edge_;
   int cellsDrawn_ = 0;
+  std::uint64_t pictureKey_ = 0;
 };
 
 }  // namespace game

@@ -44,6 +44,30 @@ class RenderBackend {
     (void)texture, (void)u0, (void)v0, (void)u1, (void)v1, (void)rect, (void)r, (void)g, (void)b, (void)a;
     return false;
   }
+  // A translucent shape whose triangles do not overlap, drawn again each frame where it was before (interface
+  // panels, rings). A backend that pays per blended triangle may keep a picture of it and copy that instead.
+  // False: not drawn, the caller submits the triangles.
+  virtual bool DrawShape(std::span<const RenderVertex> vertices, std::span<const int> indices) {
+    (void)vertices, (void)indices;
+    return false;
+  }
+
+  // Kept pictures of static content, drawn into once with the backend's own rasteriser and copied after.
+  virtual bool AcceptsPictures() const { return false; }
+  // Whether the picture is there (and so stays kept a while longer).
+  virtual bool HasPicture(std::uint64_t key) {
+    (void)key;
+    return false;
+  }
+  // Sends everything until EndPicture into a new width x height picture, unblended: what the triangles
+  // cover takes their colour and coverage, the rest stays transparent. False: it cannot be made.
+  virtual bool BeginPicture(std::uint64_t key, int width, int height) {
+    (void)key, (void)width, (void)height;
+    return false;
+  }
+  virtual void EndPicture() {}
+  // The picture with its top-left corner on target pixel (x, y), at its own size.
+  virtual void DrawPicture(std::uint64_t key, int x, int y) { (void)key, (void)x, (void)y; }
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/engine/render/FontLibrary.hpp"
 #include "platform/engine/render/Triangulator.hpp"
@@ -170,7 +171,7 @@ void RenderContext::Emit(const TextureHandle& texture, std::span<const Vertex> v
                          bool snap) {
   if (vertices.empty() || indices.size() < 3 || opacity_.back() <= 0) return;
   if (!clips_.empty() && (clips_.back().w == 0 || clips_.back().h == 0)) return;
-  if (indices.size() == 6 && vertices.size() == 4 && backend_.AcceptsRects() && TryRect(texture, vertices, indices))
+  if (indices.size() == 6 && vertices.size() == 4 && !recording_ && backend_.AcceptsRects() && TryRect(texture, vertices, indices))
     return;
   // Opaque and translucent triangles go in separate batches, so the backend can skip blending for the first:
   // SDL's software renderer blends each triangle through a scratch picture of its bounding box. A draw that
@@ -202,6 +203,17 @@ void RenderContext::Emit(const TextureHandle& texture, std::span<const Vertex> v
     i = j;
   }
   const bool first = triangleOpaque_[0] != 0;
+  if (shapeDraw_ && !texture &&
+      std::find(triangleOpaque_.begin(), triangleOpaque_.end(), 0) != triangleOpaque_.end()) {
+    shapeVertices_.clear();
+    for (const Vertex& v : vertices) shapeVertices_.push_back(ToPixel(v));
+    SubmitBatch();
+    if (backend_.DrawShape(shapeVertices_, indices)) {
+      ++stats_.batches;
+      stats_.triangles += static_cast<int>(indices.size() / 3);
+      return;
+    }
+  }
   if (texture != batchTexture_ || first != batchOpaque_ || batchVertices_.size() + vertices.size() > kMaxBatchVertices) {
     Flush();
     batchTexture_ = texture;  // held until flushed: a cached text texture may be evicted meanwhile
@@ -324,6 +336,65 @@ void RenderContext::EmitQuad(const TextureHandle& texture, const Vector2 (&p)[4]
   Emit(texture, v, kQuad, upright);
 }
 
+void RenderContext::EmitShape(std::span<const Vertex> vertices, std::span<const int> indices) {
+  shapeDraw_ = true;
+  Emit(kNoTexture, vertices, indices);
+  shapeDraw_ = false;
+}
+
+void RenderContext::DrawThroughPicture(std::uint64_t key, Rect area, const std::function<void()>& draw) {
+  const Affine2 m = transform();
+  if (!backend_.AcceptsPictures() || opacity_.back() < 1.0f || !std::isfinite(m.tx) || !std::isfinite(m.ty)) {
+    draw();
+    return;
+  }
+  // Whole-pixel translation: pictures then depend on scale and rotation alone and tile without seams.
+  Affine2 snapped = m;
+  snapped.tx = std::round(m.tx);
+  snapped.ty = std::round(m.ty);
+  const Rect box = BoxAround(snapped, area);
+  const Rect linear = BoxAround(Affine2{m.a, m.b, m.c, m.d, 0, 0}, area);
+  const float lx = std::floor(linear.x), ly = std::floor(linear.y);
+  const int w = static_cast<int>(std::ceil(linear.x + linear.width - lx)) + 1;
+  const int h = static_cast<int>(std::ceil(linear.y + linear.height - ly)) + 1;
+  const int x = static_cast<int>(lx + snapped.tx), y = static_cast<int>(ly + snapped.ty);
+  PixelRect visible = !clips_.empty() ? clips_.back() : hasViewport_ ? viewport_ : PixelRect{0, 0, width_, height_};
+  if (box.x > static_cast<float>(visible.x + visible.w) || box.x + box.width < static_cast<float>(visible.x) ||
+      box.y > static_cast<float>(visible.y + visible.h) || box.y + box.height < static_cast<float>(visible.y))
+    return;
+  std::uint64_t full = key;
+  for (float f : {m.a, m.b, m.c, m.d}) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    full = (full ^ bits) * 1099511628211ull;
+  }
+  Flush();
+  if (!backend_.HasPicture(full)) {
+    if (w <= 0 || h <= 0 || !backend_.BeginPicture(full, w, h)) {
+      draw();
+      return;
+    }
+    const auto state = SaveState();
+    const bool hadViewport = hasViewport_;
+    const PixelRect oldViewport = viewport_;
+    std::vector<PixelRect> oldClips;
+    oldClips.swap(clips_);
+    hasViewport_ = false;
+    transforms_.push_back(Affine2{1, 0, 0, 1, -lx, -ly} * Affine2{m.a, m.b, m.c, m.d, 0, 0});
+    recording_ = true;
+    draw();
+    Flush();
+    recording_ = false;
+    RestoreState(state);
+    clips_.swap(oldClips);
+    hasViewport_ = hadViewport;
+    viewport_ = oldViewport;
+    backend_.EndPicture();
+  }
+  backend_.DrawPicture(full, x, y);
+  ++stats_.rects;
+}
+
 void RenderContext::FillTriangles(std::span<const Vertex> vertices, const TextureHandle& texture) {
   scratchIndices_.clear();
   for (int i = 0; i + 2 < static_cast<int>(vertices.size()); i += 3) {
@@ -355,7 +426,7 @@ void RenderContext::FillPolygonGradient(std::span<const Vector2> points, Color t
   const float h = y1 - y0;
   scratch_.clear();
   for (auto& p : points) scratch_.push_back({p, h > 0 ? Color::Lerp(bottom, top, (p.y - y0) / h) : top, {}});
-  Emit(kNoTexture, scratch_, scratchIndices_);
+  EmitShape(scratch_, scratchIndices_);
 }
 
 void RenderContext::FillPolygonTextured(std::span<const Vector2> points, const TextureHandle& texture,
@@ -512,7 +583,7 @@ void RenderContext::EmitOutlineFill(Vector2 centre, std::span<const Vector2> pts
     scratchIndices_.insert(scratchIndices_.end(), {0, 1 + i, 1 + j});
     scratchIndices_.insert(scratchIndices_.end(), {1 + i, 1 + n + i, 1 + n + j, 1 + i, 1 + n + j, 1 + j});
   }
-  Emit(kNoTexture, scratch_, scratchIndices_);
+  EmitShape(scratch_, scratchIndices_);
 }
 
 void RenderContext::EmitBand(std::span<const Vector2> outer, std::span<const Vector2> outerNormals,
@@ -535,7 +606,7 @@ void RenderContext::EmitBand(std::span<const Vector2> outer, std::span<const Vec
       scratchIndices_.insert(scratchIndices_.end(), {a, b, c, a, c, d});
     }
   }
-  Emit(kNoTexture, scratch_, scratchIndices_);
+  EmitShape(scratch_, scratchIndices_);
 }
 
 void RenderContext::FillEllipse(Vector2 centre, Vector2 radii, Color color, int segments) {
@@ -589,7 +660,7 @@ void RenderContext::FillPie(Vector2 centre, float radius, float startDegrees, fl
     scratch_.push_back({centre + Vector2{std::cos(a), std::sin(a)} * radius, color, {}});
   }
   for (int i = 1; i <= n; ++i) scratchIndices_.insert(scratchIndices_.end(), {0, i, i + 1});
-  Emit(kNoTexture, scratch_, scratchIndices_);
+  EmitShape(scratch_, scratchIndices_);
 }
 
 void RenderContext::FillRoundedRect(Rect r, float radius, Color color) {

@@ -7,6 +7,7 @@
 // {x, y (bottom edge), width, height}; pictures and text are drawn upright with their top at y + height.
 // Texture coordinates run u right and v down from the texture's top-left corner (0..1).
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -120,6 +121,13 @@ class RenderContext {
   void DrawText(const TextStyle& style, std::string_view utf8, Rect box, TextAnchor anchor, Color color);
   Vector2 MeasureText(const TextStyle& style, std::string_view utf8, float maxWidth = 0) const;
 
+  // What `draw` emits, through a picture the backend keeps under `key` (with the scale and rotation in use):
+  // drawn into once, then copied whole while it stays in view. For static content whose triangles do not
+  // overlap translucently (a terrain cell), inside `area` (local units). The picture lands on whole pixels,
+  // so it may sit up to half a pixel from where the triangles would; every picture drawn under one transform
+  // is shifted alike, so neighbours still meet. Without such a backend `draw` just runs.
+  void DrawThroughPicture(std::uint64_t key, Rect area, const std::function<void()>& draw);
+
   // Sends what is batched to the backend.
   void Flush();
   // Engine-internal: the stack depths, to unwind after a drawable threw halfway.
@@ -140,6 +148,8 @@ class RenderContext {
   void FillGradientRectDirect(Rect rect, Color top, Color bottom);
   void EmitQuad(const TextureHandle& texture, const Vector2 (&p)[4], const Color (&c)[4], const Vector2 (&uv)[4]);
   RenderVertex ToPixel(const Vertex& v) const;
+  // Emit for a primitive whose triangles do not overlap.
+  void EmitShape(std::span<const Vertex> vertices, std::span<const int> indices);
   void ApplyClip();
   int CircleSegments(float radius) const;
   // A filled outline fanned from `centre`, with a one-pixel soft edge along the outward normals.
@@ -166,6 +176,10 @@ class RenderContext {
   std::vector<Vector2> scratchPoints_, clipScratch_;
   std::vector<int> polygonIndices_;
   std::vector<char> triangleOpaque_;
+  std::vector<RenderVertex> shapeVertices_;
+  // Set while a primitive whose triangles never overlap emits: the backend may draw it from a picture.
+  bool shapeDraw_ = false;
+  bool recording_ = false;
   std::vector<Vector2> outline_, outlineNormals_, innerOutline_, innerNormals_;
   RenderStats stats_;
 };

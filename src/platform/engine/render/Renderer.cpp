@@ -38,12 +38,30 @@ struct Uploaded {
   int width = 0, height = 0;  // as uploaded (tiny textures repeated)
 };
 
+// A translucent shape kept as a picture: SDL's software renderer blends every triangle through a scratch
+// picture of its bounding box, so a panel's fan of thin triangles costs many times its area each frame.
+struct CachedShape {
+  SDL_Texture* texture = nullptr;  // null until the shape comes back in a later frame
+  int width = 0, height = 0;
+  std::uint64_t lastFrame = 0;
+  SDL_Rect solid{};  // a part with nothing showing through, copied unblended
+};
+
 // Hands batches to SDL_RenderGeometry, uploading textures on first use and after they change.
 class SdlBackend final : public RenderBackend {
  public:
   SDL_Renderer* renderer = nullptr;
   std::unordered_map<std::uint64_t, Uploaded> textures;
   std::vector<std::uint32_t> convert;
+  std::unordered_map<std::uint64_t, CachedShape> shapes;
+  std::unordered_map<std::uint64_t, CachedShape> pictures;
+  std::uint64_t drawingPicture = 0;
+  bool intoPicture = false;  // everything written unblended into pictures[drawingPicture]
+  std::vector<RenderVertex> shifted;
+  std::uint64_t frame = 0;
+  std::size_t shapePixels = 0;
+  bool clipped = false;
+  SDL_Rect clip{};
   bool warned = false;
 
   SdlBackend() { Texture::WatchDestroyed(true); }
@@ -58,6 +76,183 @@ class SdlBackend final : public RenderBackend {
     for (auto& [id, up] : textures)
       if (up.texture) SDL_DestroyTexture(up.texture);
     textures.clear();
+    DropShapes();
+  }
+
+  void DropShapes() {
+    for (auto* kept : {&shapes, &pictures})
+      for (auto& [key, shape] : *kept)
+        if (shape.texture) SDL_DestroyTexture(shape.texture);
+    shapes.clear();
+    pictures.clear();
+    shapePixels = 0;
+  }
+
+  bool AcceptsPictures() const override { return true; }
+
+  bool HasPicture(std::uint64_t key) override {
+    auto it = pictures.find(key);
+    if (it == pictures.end() || !it->second.texture) return false;
+    it->second.lastFrame = frame;
+    return true;
+  }
+
+  bool BeginPicture(std::uint64_t key, int w, int h) override {
+    constexpr int kMaxSide = 4096;
+    constexpr std::size_t kMaxPixels = 8u << 20;
+    const std::size_t area = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    if (intoPicture || w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || shapePixels + area > kMaxPixels) return false;
+    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!tex) return false;
+    CachedShape& pic = pictures[key];
+    if (pic.texture) {
+      SDL_DestroyTexture(pic.texture);
+      shapePixels -= static_cast<std::size_t>(pic.width) * static_cast<std::size_t>(pic.height);
+    }
+    pic = {tex, w, h, frame};
+    shapePixels += area;
+    drawingPicture = key;
+    intoPicture = true;
+    SDL_SetRenderTarget(renderer, tex);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    return true;
+  }
+
+  void EndPicture() override {
+    if (!intoPicture) return;
+    intoPicture = false;
+    CachedShape& pic = pictures[drawingPicture];
+    // The biggest box found by trimming edges that show anything through is copied unblended, the
+    // rest around it blended.
+    std::vector<std::uint32_t>& px = convert;
+    px.resize(static_cast<std::size_t>(pic.width) * static_cast<std::size_t>(pic.height));
+    pic.solid = {};
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), pic.width * 4) == 0) {
+      auto solidAt = [&](int x, int y) {
+        return (px[static_cast<std::size_t>(y) * static_cast<std::size_t>(pic.width) + static_cast<std::size_t>(x)] >> 24) == 0xFFu;
+      };
+      int x0 = 0, y0 = 0, x1 = pic.width, y1 = pic.height;  // half-open
+      for (bool trimmed = true; trimmed && x0 < x1 && y0 < y1;) {
+        trimmed = false;
+        auto rowSolid = [&](int y) {
+          for (int x = x0; x < x1; ++x)
+            if (!solidAt(x, y)) return false;
+          return true;
+        };
+        auto columnSolid = [&](int x) {
+          for (int y = y0; y < y1; ++y)
+            if (!solidAt(x, y)) return false;
+          return true;
+        };
+        if (!rowSolid(y0)) { ++y0; trimmed = true; }
+        if (y0 < y1 && !rowSolid(y1 - 1)) { --y1; trimmed = true; }
+        if (y0 < y1 && !columnSolid(x0)) { ++x0; trimmed = true; }
+        if (y0 < y1 && x0 < x1 && !columnSolid(x1 - 1)) { --x1; trimmed = true; }
+      }
+      if (x0 < x1 && y0 < y1) pic.solid = {x0, y0, x1 - x0, y1 - y0};
+    }
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+  }
+
+  void DrawPicture(std::uint64_t key, int x, int y) override {
+    auto it = pictures.find(key);
+    if (it == pictures.end() || !it->second.texture) return;
+    CachedShape& pic = it->second;
+    pic.lastFrame = frame;
+    auto copy = [&](SDL_Rect src, SDL_BlendMode mode) {
+      if (src.w <= 0 || src.h <= 0) return;
+      const SDL_Rect dst{x + src.x, y + src.y, src.w, src.h};
+      SDL_SetTextureBlendMode(pic.texture, mode);
+      SDL_RenderCopy(renderer, pic.texture, &src, &dst);
+    };
+    const SDL_Rect& o = pic.solid;
+    if (o.w <= 0 || o.h <= 0) {
+      copy({0, 0, pic.width, pic.height}, SDL_BLENDMODE_BLEND);
+      return;
+    }
+    copy(o, SDL_BLENDMODE_NONE);
+    copy({0, 0, pic.width, o.y}, SDL_BLENDMODE_BLEND);
+    copy({0, o.y + o.h, pic.width, pic.height - o.y - o.h}, SDL_BLENDMODE_BLEND);
+    copy({0, o.y, o.x, o.h}, SDL_BLENDMODE_BLEND);
+    copy({o.x + o.w, o.y, pic.width - o.x - o.w, o.h}, SDL_BLENDMODE_BLEND);
+  }
+
+  // Shapes not drawn for a second go; moving ones never come back the same.
+  void NextFrame() {
+    ++frame;
+    if (frame % 30 != 0) return;
+    for (auto* kept : {&shapes, &pictures})
+      for (auto it = kept->begin(); it != kept->end();) {
+        if (it->second.lastFrame + 60 < frame) {
+          if (it->second.texture) {
+            SDL_DestroyTexture(it->second.texture);
+            shapePixels -= static_cast<std::size_t>(it->second.width) * static_cast<std::size_t>(it->second.height);
+          }
+          it = kept->erase(it);
+        } else
+          ++it;
+      }
+  }
+
+  bool DrawShape(std::span<const RenderVertex> vertices, std::span<const int> indices) override {
+    if (intoPicture || vertices.empty() || indices.size() < 3) return false;
+    float x0 = vertices[0].x, x1 = x0, y0 = vertices[0].y, y1 = y0;
+    for (const RenderVertex& v : vertices) {
+      if (!std::isfinite(v.x) || !std::isfinite(v.y)) return false;
+      x0 = std::min(x0, v.x); x1 = std::max(x1, v.x);
+      y0 = std::min(y0, v.y); y1 = std::max(y1, v.y);
+    }
+    // Whole-pixel shifts keep the rasteriser's coverage identical inside the picture.
+    const float ox = std::floor(x0), oy = std::floor(y0);
+    const int w = static_cast<int>(std::ceil(x1 - ox)) + 1, h = static_cast<int>(std::ceil(y1 - oy)) + 1;
+    constexpr int kMaxSide = 4096;
+    constexpr std::size_t kMaxPixels = 8u << 20;  // 32 MB of pictures
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return false;
+    shifted.assign(vertices.begin(), vertices.end());
+    std::uint64_t key = 1469598103934665603ull;
+    auto mix = [&key](const void* data, std::size_t bytes) {
+      const auto* b = static_cast<const unsigned char*>(data);
+      for (std::size_t i = 0; i < bytes; ++i) key = (key ^ b[i]) * 1099511628211ull;
+    };
+    for (RenderVertex& v : shifted) {
+      v.x -= ox;
+      v.y -= oy;
+      mix(&v.x, sizeof v.x);
+      mix(&v.y, sizeof v.y);
+      mix(&v.r, 4);
+    }
+    mix(indices.data(), indices.size_bytes());
+    mix(&w, sizeof w);
+    mix(&h, sizeof h);
+    auto [it, fresh] = shapes.try_emplace(key);
+    CachedShape& shape = it->second;
+    const bool again = !fresh && shape.lastFrame != frame;
+    shape.lastFrame = frame;
+    if (!shape.texture) {
+      const std::size_t area = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+      if (!again || shapePixels + area > kMaxPixels) return false;
+      shape.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+      if (!shape.texture) return false;
+      shape.width = w;
+      shape.height = h;
+      shapePixels += area;
+      // Written without blending, so each texel holds the colour and coverage the triangle would blend.
+      SDL_SetRenderTarget(renderer, shape.texture);
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+      SDL_RenderClear(renderer);
+      SDL_RenderGeometry(renderer, nullptr, reinterpret_cast<const SDL_Vertex*>(shifted.data()),
+                         static_cast<int>(shifted.size()), indices.data(), static_cast<int>(indices.size()));
+      SDL_SetRenderTarget(renderer, nullptr);
+      SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+      SDL_SetTextureBlendMode(shape.texture, SDL_BLENDMODE_BLEND);
+    }
+    const SDL_Rect dst{static_cast<int>(ox), static_cast<int>(oy), shape.width, shape.height};
+    SDL_RenderCopy(renderer, shape.texture, nullptr, &dst);
+    return true;
   }
 
   void DropDestroyed() {
@@ -111,7 +306,7 @@ class SdlBackend final : public RenderBackend {
     bool opaque = std::all_of(indices.begin(), indices.end(),
                               [&](int i) { return vertices[static_cast<std::size_t>(i)].a == 255; });
     if (texture) opaque = opaque && textures[texture->id()].opaque;
-    const SDL_BlendMode mode = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    const SDL_BlendMode mode = opaque || intoPicture ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     if (tex) {
       SDL_SetTextureBlendMode(tex, mode);
       SDL_SetTextureColorMod(tex, 255, 255, 255);  // a copy may have tinted it
@@ -129,7 +324,7 @@ class SdlBackend final : public RenderBackend {
   bool AcceptsRects() const override { return true; }
 
   void FillRect(const PixelRect& rect, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) override {
-    SDL_SetRenderDrawBlendMode(renderer, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(renderer, a == 255 || intoPicture ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, r, g, b, a);
     const SDL_Rect rr{rect.x, rect.y, rect.w, rect.h};
     SDL_RenderFillRect(renderer, &rr);
@@ -149,7 +344,7 @@ class SdlBackend final : public RenderBackend {
     const SDL_Rect src{static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sy0)),
                        static_cast<int>(std::lround(sx1 - sx0)), static_cast<int>(std::lround(sy1 - sy0))};
     if (src.w <= 0 || src.h <= 0) return false;
-    SDL_SetTextureBlendMode(tex, a == 255 && up.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(tex, (a == 255 && up.opaque) || intoPicture ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(tex, r, g, b);
     SDL_SetTextureAlphaMod(tex, a);
     const SDL_Rect dst{rect.x, rect.y, rect.w, rect.h};
@@ -160,14 +355,16 @@ class SdlBackend final : public RenderBackend {
     return true;
   }
 
-  void SetClip(const PixelRect* clip) override {
-    if (!clip) {
+  void SetClip(const PixelRect* rect) override {
+    clipped = rect != nullptr;
+    if (!rect) {
       SDL_RenderSetClipRect(renderer, nullptr);
       return;
     }
     // An empty SDL clip rectangle means "no clipping"; keep a one-pixel sliver off-screen instead.
-    SDL_Rect r{clip->x, clip->y, clip->w, clip->h};
+    SDL_Rect r{rect->x, rect->y, rect->w, rect->h};
     if (r.w <= 0 || r.h <= 0) r = {-2, -2, 1, 1};
+    clip = r;
     SDL_RenderSetClipRect(renderer, &r);
   }
 };
@@ -287,6 +484,7 @@ void Renderer::DrawFrame() {
   Impl& im = *impl_;
   SDL_Renderer* r = im.backend.renderer;
   im.backend.DropDestroyed();
+  im.backend.NextFrame();
   if (window_) {
     if (Application::vSyncCount() != im.vsync) {
       im.vsync = Application::vSyncCount();
@@ -306,6 +504,7 @@ void Renderer::DrawFrame() {
   const float W = static_cast<float>(im.width), H = static_cast<float>(im.height);
 
   SDL_RenderSetClipRect(r, nullptr);
+  im.backend.clipped = false;
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
   SDL_RenderClear(r);
 
@@ -330,6 +529,7 @@ void Renderer::DrawFrame() {
       Color bg = cam->backgroundColor;
       SDL_Rect rr{vp.x, vp.y, vp.w, vp.h};
       SDL_RenderSetClipRect(r, nullptr);
+      im.backend.clipped = false;
       SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(r, static_cast<Uint8>(std::clamp(bg.r, 0.0f, 1.0f) * 255 + 0.5f),
                              static_cast<Uint8>(std::clamp(bg.g, 0.0f, 1.0f) * 255 + 0.5f),
