@@ -442,6 +442,8 @@ Rect PropDrawable::localBounds() const {
 
 void PropDrawable::Build() {
   built_ = true;
+  static std::uint64_t builds = 0;
+  pictureKey_ = (++builds << 32) | 0x80000000u;  // apart from the terrain's keys
   builtRope_ = ropeTo;
   mesh_.Clear();
   switch (kind_) {
@@ -493,7 +495,11 @@ void PropDrawable::Draw(engine::RenderContext& context) {
     const Color a = colours[seed_ % 4];
     DrawFlagCloth(context, {0.03f, 2.25f}, 1.0f, 0.6f, a, Lighten(a, 0.45f), now);
   }
-  mesh_.Draw(context);
+  // The shapes never change: drawn once into a kept picture (a fringe's width past the mesh), then copied.
+  const Rect area = mesh_.bounds();
+  const float pad = 2.0f / std::max(1e-3f, context.pixelScale());
+  context.DrawThroughPicture(pictureKey_, {area.x - pad, area.y - pad, area.width + 2 * pad, area.height + 2 * pad},
+                             [&] { mesh_.Draw(context); });
   if (kind_ == Kind::finishArch) {
     for (float side : {-1.0f, 1.0f})
       DrawFlagCloth(context, {side * 3.4f + 0.03f, 6.7f}, 1.1f, 0.7f, Color::Hex(0x1C1F2A), Color::white(),

@@ -50,6 +50,7 @@ class PropDrawable : public engine::Drawable {
   std::vector<engine::Vector2> clothEdge_;  // reused every frame
   engine::Vector2 builtRope_;
   bool built_ = false;
+  std::uint64_t pictureKey_ = 0;
 };
 
 }  // namespace game

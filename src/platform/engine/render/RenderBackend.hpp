@@ -59,8 +59,8 @@ class RenderBackend {
     (void)key;
     return false;
   }
-  // Sends everything until EndPicture into a new width x height picture, unblended: what the triangles
-  // cover takes their colour and coverage, the rest stays transparent. False: it cannot be made.
+  // Sends everything until EndPicture into a new width x height picture, transparent where nothing is drawn;
+  // copying it then looks like drawing it there. False: it cannot be made.
   virtual bool BeginPicture(std::uint64_t key, int width, int height) {
     (void)key, (void)width, (void)height;
     return false;

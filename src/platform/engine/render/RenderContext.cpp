@@ -374,12 +374,16 @@ void RenderContext::DrawThroughPicture(std::uint64_t key, Rect area, const std::
       draw();
       return;
     }
+    // The picture is the target meanwhile: its own pixels are what can be seen.
     const auto state = SaveState();
     const bool hadViewport = hasViewport_;
     const PixelRect oldViewport = viewport_;
+    const Affine2 oldRoot = root_;
     std::vector<PixelRect> oldClips;
     oldClips.swap(clips_);
-    hasViewport_ = false;
+    hasViewport_ = true;
+    viewport_ = {0, 0, w, h};
+    root_ = Affine2{1, 0, 0, 1, -(m.tx + lx), -(m.ty + ly)} * root_;
     transforms_.push_back(Affine2{1, 0, 0, 1, -lx, -ly} * Affine2{m.a, m.b, m.c, m.d, 0, 0});
     recording_ = true;
     draw();
@@ -389,6 +393,7 @@ void RenderContext::DrawThroughPicture(std::uint64_t key, Rect area, const std::
     clips_.swap(oldClips);
     hasViewport_ = hadViewport;
     viewport_ = oldViewport;
+    root_ = oldRoot;
     backend_.EndPicture();
   }
   backend_.DrawPicture(full, x, y);

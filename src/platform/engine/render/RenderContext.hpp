@@ -122,8 +122,8 @@ class RenderContext {
   Vector2 MeasureText(const TextStyle& style, std::string_view utf8, float maxWidth = 0) const;
 
   // What `draw` emits, through a picture the backend keeps under `key` (with the scale and rotation in use):
-  // drawn into once, then copied whole while it stays in view. For static content whose triangles do not
-  // overlap translucently (a terrain cell), inside `area` (local units). The picture lands on whole pixels,
+  // drawn into once, then copied whole while it stays in view. For static content inside `area` (local
+  // units), such as a terrain cell or a prop's shapes. The picture lands on whole pixels,
   // so it may sit up to half a pixel from where the triangles would; every picture drawn under one transform
   // is shifted alike, so neighbours still meet. Without such a backend `draw` just runs.
   void DrawThroughPicture(std::uint64_t key, Rect area, const std::function<void()>& draw);

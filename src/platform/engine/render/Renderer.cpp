@@ -56,7 +56,7 @@ class SdlBackend final : public RenderBackend {
   std::unordered_map<std::uint64_t, CachedShape> shapes;
   std::unordered_map<std::uint64_t, CachedShape> pictures;
   std::uint64_t drawingPicture = 0;
-  bool intoPicture = false;  // everything written unblended into pictures[drawingPicture]
+  bool intoPicture = false;  // drawing into pictures[drawingPicture]
   std::vector<RenderVertex> shifted;
   std::uint64_t frame = 0;
   std::size_t shapePixels = 0;
@@ -102,6 +102,11 @@ class SdlBackend final : public RenderBackend {
     constexpr std::size_t kMaxPixels = 8u << 20;
     const std::size_t area = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     if (intoPicture || w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || shapePixels + area > kMaxPixels) return false;
+    // Made the second frame it is asked for: what changes every frame is not worth a picture.
+    auto [it, fresh] = pictures.try_emplace(key);
+    const bool again = !fresh && it->second.lastFrame != frame;
+    it->second.lastFrame = frame;
+    if (!again && !it->second.texture) return false;
     SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!tex) return false;
     CachedShape& pic = pictures[key];
@@ -152,6 +157,26 @@ class SdlBackend final : public RenderBackend {
         if (y0 < y1 && x0 < x1 && !columnSolid(x1 - 1)) { --x1; trimmed = true; }
       }
       if (x0 < x1 && y0 < y1) pic.solid = {x0, y0, x1 - x0, y1 - y0};
+      // Blending over the transparent start leaves colours multiplied by their coverage; copies blend
+      // straight colour, so it is divided out again (what the copy then makes is exactly the stack drawn).
+      bool partial = false;
+      for (std::uint32_t& p : px) {
+        const std::uint32_t a = p >> 24;
+        if (a == 0 || a == 0xFFu) continue;
+        partial = true;
+        auto un = [a](std::uint32_t c) { return std::min<std::uint32_t>(255u, (c * 255u + a / 2) / a); };
+        p = (a << 24) | (un((p >> 16) & 0xFFu) << 16) | (un((p >> 8) & 0xFFu) << 8) | un(p & 0xFFu);
+      }
+      if (partial) {
+        SDL_Texture* still =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pic.width, pic.height);
+        if (still && SDL_UpdateTexture(still, nullptr, px.data(), pic.width * 4) == 0) {
+          SDL_SetRenderTarget(renderer, nullptr);
+          SDL_DestroyTexture(pic.texture);
+          pic.texture = still;
+        } else if (still)
+          SDL_DestroyTexture(still);
+      }
     }
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
@@ -306,7 +331,7 @@ class SdlBackend final : public RenderBackend {
     bool opaque = std::all_of(indices.begin(), indices.end(),
                               [&](int i) { return vertices[static_cast<std::size_t>(i)].a == 255; });
     if (texture) opaque = opaque && textures[texture->id()].opaque;
-    const SDL_BlendMode mode = opaque || intoPicture ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    const SDL_BlendMode mode = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     if (tex) {
       SDL_SetTextureBlendMode(tex, mode);
       SDL_SetTextureColorMod(tex, 255, 255, 255);  // a copy may have tinted it
@@ -324,7 +349,7 @@ class SdlBackend final : public RenderBackend {
   bool AcceptsRects() const override { return true; }
 
   void FillRect(const PixelRect& rect, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) override {
-    SDL_SetRenderDrawBlendMode(renderer, a == 255 || intoPicture ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(renderer, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, r, g, b, a);
     const SDL_Rect rr{rect.x, rect.y, rect.w, rect.h};
     SDL_RenderFillRect(renderer, &rr);
@@ -344,7 +369,7 @@ class SdlBackend final : public RenderBackend {
     const SDL_Rect src{static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sy0)),
                        static_cast<int>(std::lround(sx1 - sx0)), static_cast<int>(std::lround(sy1 - sy0))};
     if (src.w <= 0 || src.h <= 0) return false;
-    SDL_SetTextureBlendMode(tex, (a == 255 && up.opaque) || intoPicture ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(tex, a == 255 && up.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(tex, r, g, b);
     SDL_SetTextureAlphaMod(tex, a);
     const SDL_Rect dst{rect.x, rect.y, rect.w, rect.h};
