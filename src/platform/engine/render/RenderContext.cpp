@@ -371,7 +371,11 @@ void RenderContext::DrawThroughPicture(std::uint64_t key, Rect area, const std::
   Flush();
   if (!backend_.HasPicture(full)) {
     if (w <= 0 || h <= 0 || !backend_.BeginPicture(full, w, h)) {
+      // Rasterised as the picture will be, so nothing moves or opens up when it takes over.
+      recording_ = true;
       draw();
+      Flush();
+      recording_ = false;
       return;
     }
     // The picture is the target meanwhile: its own pixels are what can be seen.

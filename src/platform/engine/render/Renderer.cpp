@@ -128,7 +128,11 @@ class SdlBackend final : public RenderBackend {
   void EndPicture() override {
     if (!intoPicture) return;
     intoPicture = false;
-    CachedShape& pic = pictures[drawingPicture];
+    Finish(pictures[drawingPicture]);
+  }
+
+  // Reads back what was drawn into the picture (still the target) and makes it ready to copy.
+  void Finish(CachedShape& pic) {
     // The biggest box found by trimming edges that show anything through is copied unblended, the
     // rest around it blended.
     std::vector<std::uint32_t>& px = convert;
@@ -185,8 +189,12 @@ class SdlBackend final : public RenderBackend {
   void DrawPicture(std::uint64_t key, int x, int y) override {
     auto it = pictures.find(key);
     if (it == pictures.end() || !it->second.texture) return;
-    CachedShape& pic = it->second;
-    pic.lastFrame = frame;
+    it->second.lastFrame = frame;
+    Copy(it->second, x, y);
+  }
+
+  // The solid part unblended, the rest around it blended.
+  void Copy(CachedShape& pic, int x, int y) {
     auto copy = [&](SDL_Rect src, SDL_BlendMode mode) {
       if (src.w <= 0 || src.h <= 0) return;
       const SDL_Rect dst{x + src.x, y + src.y, src.w, src.h};
@@ -264,19 +272,17 @@ class SdlBackend final : public RenderBackend {
       shape.width = w;
       shape.height = h;
       shapePixels += area;
-      // Written without blending, so each texel holds the colour and coverage the triangle would blend.
+      // Blended like the triangles themselves (neighbours share the pixels along their edges).
       SDL_SetRenderTarget(renderer, shape.texture);
       SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
       SDL_RenderClear(renderer);
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
       SDL_RenderGeometry(renderer, nullptr, reinterpret_cast<const SDL_Vertex*>(shifted.data()),
                          static_cast<int>(shifted.size()), indices.data(), static_cast<int>(indices.size()));
-      SDL_SetRenderTarget(renderer, nullptr);
-      SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
-      SDL_SetTextureBlendMode(shape.texture, SDL_BLENDMODE_BLEND);
+      Finish(shape);
     }
-    const SDL_Rect dst{static_cast<int>(ox), static_cast<int>(oy), shape.width, shape.height};
-    SDL_RenderCopy(renderer, shape.texture, nullptr, &dst);
+    Copy(shape, static_cast<int>(ox), static_cast<int>(oy));
     return true;
   }
 
