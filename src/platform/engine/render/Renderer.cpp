@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <stdexcept>
 #include <unordered_map>
 #include <vector>
@@ -36,6 +37,8 @@ struct Uploaded {
   std::uint64_t version = 0;
   bool opaque = false;  // every texel fully opaque
   int width = 0, height = 0;  // as uploaded (tiny textures repeated)
+  int solidTop = 0, solidBottom = 0;  // the tallest run of rows with every texel opaque (uploaded rows)
+  int inkTop = 0, inkBottom = 0;      // the rows with anything not transparent
 };
 
 // A translucent shape kept as a picture: SDL's software renderer blends every triangle through a scratch
@@ -246,20 +249,22 @@ class SdlBackend final : public RenderBackend {
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return false;
     shifted.assign(vertices.begin(), vertices.end());
     std::uint64_t key = 1469598103934665603ull;
-    auto mix = [&key](const void* data, std::size_t bytes) {
-      const auto* b = static_cast<const unsigned char*>(data);
-      for (std::size_t i = 0; i < bytes; ++i) key = (key ^ b[i]) * 1099511628211ull;
+    auto mix = [&key](std::uint32_t word) { key = (key ^ word) * 0x100000001B3ull + (key >> 29); };
+    auto bits = [](const void* four) {
+      std::uint32_t u;
+      std::memcpy(&u, four, sizeof u);
+      return u;
     };
     for (RenderVertex& v : shifted) {
       v.x -= ox;
       v.y -= oy;
-      mix(&v.x, sizeof v.x);
-      mix(&v.y, sizeof v.y);
-      mix(&v.r, 4);
+      mix(bits(&v.x));
+      mix(bits(&v.y));
+      mix(bits(&v.r));
     }
-    mix(indices.data(), indices.size_bytes());
-    mix(&w, sizeof w);
-    mix(&h, sizeof h);
+    for (int i : indices) mix(static_cast<std::uint32_t>(i));
+    mix(static_cast<std::uint32_t>(w));
+    mix(static_cast<std::uint32_t>(h));
     auto [it, fresh] = shapes.try_emplace(key);
     CachedShape& shape = it->second;
     const bool again = !fresh && shape.lastFrame != frame;
@@ -325,6 +330,21 @@ class SdlBackend final : public RenderBackend {
         convert[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] = (p >> 8) | (p << 24);
       }
     SDL_UpdateTexture(up.texture, nullptr, convert.data(), w * 4);
+    up.solidTop = up.solidBottom = 0;
+    up.inkTop = h;
+    up.inkBottom = 0;
+    for (int y = 0, run = 0; y < h; ++y) {
+      const auto row = convert.begin() + static_cast<std::ptrdiff_t>(y) * w;
+      if (std::any_of(row, row + w, [](std::uint32_t p) { return (p >> 24) != 0; })) {
+        up.inkTop = std::min(up.inkTop, y);
+        up.inkBottom = y + 1;
+      }
+      run = std::all_of(row, row + w, [](std::uint32_t p) { return (p >> 24) == 0xFFu; }) ? run + 1 : 0;
+      if (run > up.solidBottom - up.solidTop) {
+        up.solidTop = y + 1 - run;
+        up.solidBottom = y + 1;
+      }
+    }
     up.version = t.version();
     return up.texture;
   }
@@ -375,10 +395,30 @@ class SdlBackend final : public RenderBackend {
     const SDL_Rect src{static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sy0)),
                        static_cast<int>(std::lround(sx1 - sx0)), static_cast<int>(std::lround(sy1 - sy0))};
     if (src.w <= 0 || src.h <= 0) return false;
-    SDL_SetTextureBlendMode(tex, a == 255 && up.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(tex, r, g, b);
     SDL_SetTextureAlphaMod(tex, a);
     const SDL_Rect dst{rect.x, rect.y, rect.w, rect.h};
+    // Rows where nothing shows through (a silhouette's body) are copied unblended, when rows map one to one.
+    const int s0 = std::max(src.y, up.solidTop), s1 = std::min(src.y + src.h, up.solidBottom);
+    // Rows with nothing in them are left out.
+    const int i0 = std::max(src.y, up.inkTop), i1 = std::min(src.y + src.h, up.inkBottom);
+    if (!up.opaque && src.h == dst.h && (s1 - s0 >= 8 || i1 - i0 < src.h)) {
+      if (i1 <= i0) return true;
+      auto piece = [&](int y0, int y1, SDL_BlendMode mode) {
+        if (y1 <= y0) return;
+        const SDL_Rect ps{src.x, y0, src.w, y1 - y0}, pd{dst.x, dst.y + (y0 - src.y), dst.w, y1 - y0};
+        SDL_SetTextureBlendMode(tex, mode);
+        SDL_RenderCopy(renderer, tex, &ps, &pd);
+      };
+      if (a == 255 && s1 - s0 >= 8) {
+        piece(i0, s0, SDL_BLENDMODE_BLEND);
+        piece(s0, s1, SDL_BLENDMODE_NONE);
+        piece(std::max(s0, s1), i1, SDL_BLENDMODE_BLEND);
+      } else
+        piece(i0, i1, SDL_BLENDMODE_BLEND);
+      return true;
+    }
+    SDL_SetTextureBlendMode(tex, a == 255 && up.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (SDL_RenderCopy(renderer, tex, &src, &dst) != 0 && !warned) {
       warned = true;
       Log::Error("Drawing failed: {}", SDL_GetError());
