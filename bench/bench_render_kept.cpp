@@ -1,0 +1,129 @@
+// The software renderer's kept pictures at 1280 x 720: translucent interface panels drawn again each frame
+// (kept as pictures from the second frame on) against the same panels moving a fraction of a pixel every
+// frame (never kept), and the ground of a race (terrain cells copied from pictures) against the same ground
+// drawn as triangles every frame.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Engine.hpp"
+#include "platform/engine/GameObject.hpp"
+#include "platform/engine/Log.hpp"
+#include "platform/engine/Time.hpp"
+#include "platform/engine/render/Camera.hpp"
+#include "platform/engine/render/Renderer.hpp"
+#include "platform/engine/render/ScreenLayer.hpp"
+#include "scenes/art/TerrainDrawable.hpp"
+
+using namespace engine;
+
+namespace {
+
+// Rows and panels like the race's interface: rounded boxes, rings and discs, all translucent.
+class Panels final : public ScreenLayer {
+ public:
+  int ScreenSortingOrder() const override { return 0; }
+  bool ScreenLayerVisible() const override { return true; }
+  void DrawScreen(RenderContext& c) override {
+    // A new sub-pixel place every frame (for two thousand frames), so nothing drawn is ever the same.
+    const float dx = moving ? 0.013f * static_cast<float>(frame++ % 2000) : 0.0f;
+    for (int i = 0; i < 12; ++i) {
+      const float x = 230.0f + static_cast<float>(i % 2) * 210.0f + dx, y = 430.0f + static_cast<float>(i / 2) * 38.0f;
+      c.FillRoundedRect({x, y, 200, 32}, 16, Color(0.05f, 0.06f, 0.1f, 0.85f));
+      c.StrokeRoundedRect({x, y, 200, 32}, 16, 2, Color(1, 1, 1, 0.25f));
+      c.FillCircle({x + 16, y + 16}, 13, Color(0.2f, 0.5f, 0.9f, 0.9f));
+    }
+    for (int i = 0; i < 4; ++i) {
+      const float x = 120.0f + static_cast<float>(i) * 300.0f + dx;
+      c.FillCircle({x, 110}, 78, Color(0.1f, 0.15f, 0.25f, 0.55f));
+      c.FillRing({x, 110}, 70, 78, Color(1, 1, 1, 0.6f));
+    }
+    c.FillRoundedRect({30 + dx, 620, 200, 70}, 14, Color(0.08f, 0.1f, 0.18f, 0.9f));
+    c.FillRoundedRect({260 + dx, 630, 220, 60}, 30, Color(0.08f, 0.1f, 0.18f, 0.9f));
+  }
+  bool moving = false;
+  int frame = 0;
+};
+
+struct KeptScene {
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<Renderer> renderer;
+  std::unique_ptr<Panels> panels;
+  Transform* camera = nullptr;
+};
+
+std::unique_ptr<KeptScene> MakeScene(bool panels, bool ground, bool moving) {
+  Log::SetEcho(false);
+  auto s = std::make_unique<KeptScene>();
+  EngineConfig config;
+  config.clock = std::make_unique<ManualClock>();
+  s->engine = std::make_unique<Engine>(std::move(config));
+  s->renderer = std::make_unique<Renderer>(1280, 720);  // joins the engine as a module
+  Scene& scene = s->engine->activeScene();
+  auto& cam = scene.CreateObject("Main Camera");
+  cam.tag = "MainCamera";
+  cam.transform().localPosition = {20.3f, 1.2f, -10};
+  s->camera = &cam.transform();
+  cam.AddComponent<Camera>()->orthographicSize = 5.5f;
+  if (ground) {
+    std::vector<Vector2> track;
+    for (int i = 0; i <= 8000; ++i)
+      track.push_back({static_cast<float>(i) * 0.5f, 0.8f * std::sin(static_cast<float>(i) * 0.07f)});
+    scene.CreateObject("Ground").AddComponent<game::TerrainDrawable>(track, game::LevelTheme::jungle);
+  }
+  if (panels) {
+    s->panels = std::make_unique<Panels>();
+    s->panels->moving = moving;
+  }
+  return s;
+}
+
+void Run(benchmark::State& state, KeptScene& s) {
+  for (int i = 0; i < 3; ++i) s.renderer->RenderNow();  // warm: uploads, then the pictures made
+  for (auto _ : state) s.renderer->RenderNow();
+  state.counters["triangles"] = s.renderer->lastStats().triangles;
+  s.panels.reset();
+  s.renderer.reset();
+  s.engine.reset();
+}
+
+void BM_InterfacePanelsKept(benchmark::State& state) {
+  auto s = MakeScene(true, false, false);
+  Run(state, *s);
+}
+BENCHMARK(BM_InterfacePanelsKept)->Unit(benchmark::kMillisecond);
+
+void BM_InterfacePanelsMovingEveryFrame(benchmark::State& state) {
+  auto s = MakeScene(true, false, true);
+  Run(state, *s);
+}
+BENCHMARK(BM_InterfacePanelsMovingEveryFrame)->Unit(benchmark::kMillisecond);
+
+void BM_GroundFromPictures(benchmark::State& state) {
+  auto s = MakeScene(false, true, false);
+  Run(state, *s);
+}
+BENCHMARK(BM_GroundFromPictures)->Unit(benchmark::kMillisecond);
+
+// The same ground where every frame shows cells not seen for two seconds: drawn as triangles, as cells are
+// before their pictures exist.
+void BM_GroundAsTriangles(benchmark::State& state) {
+  auto s = MakeScene(false, true, false);
+  int frame = 0;
+  auto step = [&] {
+    s->camera->localPosition = {20.3f + 30.0f * static_cast<float>(frame++ % 120), 1.2f, -10};
+    s->renderer->RenderNow();
+  };
+  for (int i = 0; i < 240; ++i) step();  // every place once, and forgotten again
+  for (auto _ : state) step();
+  state.counters["triangles"] = s->renderer->lastStats().triangles;
+  s->renderer.reset();
+  s->engine.reset();
+}
+BENCHMARK(BM_GroundAsTriangles)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
