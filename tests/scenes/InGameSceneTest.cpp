@@ -13,42 +13,14 @@
 #include "race/scoreupdate.hpp"
 #include "scenes/InGameScene.hpp"
 #include "scenes/SceneRegistry.hpp"
-#include "support/EngineFixture.hpp"
+#include "support/RaceSceneFixture.hpp"
 
 using namespace game;
 using engine::GameObject;
 
 namespace {
 
-class InGameSceneTest : public testsupport::EngineFixture {
- protected:
-  void SetUp() override {
-    EngineFixture::SetUp();
-    engine::Prefs::Bind(&prefs_);
-    engine::DriverOptions options;
-    options.headless = true;
-    platform_.Create(*engine_, options);
-    RegisterGameScenes(*engine_);
-    GameManager::cameFromMenu = false;
-  }
-  void TearDown() override {
-    engine_->Shutdown();
-    platform_.Destroy();
-    engine::Prefs::Bind(nullptr);
-    RaceLaunch::level = 1;
-    EngineFixture::TearDown();
-  }
-  GameManager& Enter(int level) {
-    RaceLaunch::level = level;
-    engine_->LoadSceneNow("InGame");
-    Step();
-    return *GameManager::_instance;
-  }
-  static bool Active(const char* name) { return GameObject::Find(name) != nullptr; }
-
-  engine::PrefsStore prefs_;
-  engine::Platform platform_;
-};
+class InGameSceneTest : public testsupport::RaceSceneFixture {};
 
 TEST_F(InGameSceneTest, EveryThemeShowsItsOwnSceneryAtTheCountdown) {
   struct Case {

@@ -22,41 +22,15 @@
 #include "race/SmoothFollow.hpp"
 #include "scenes/InGameScene.hpp"
 #include "scenes/SceneRegistry.hpp"
-#include "support/EngineFixture.hpp"
+#include "support/RaceSceneFixture.hpp"
 
 using namespace game;
 using engine::GameObject;
 
 namespace {
 
-class StandingsSceneTest : public testsupport::EngineFixture {
+class StandingsSceneTest : public testsupport::RaceSceneFixture {
  protected:
-  void SetUp() override {
-    EngineFixture::SetUp();
-    engine::Prefs::Bind(&prefs_);
-    engine::DriverOptions options;
-    options.headless = true;
-    platform_.Create(*engine_, options);
-    RegisterGameScenes(*engine_);
-    GameManager::cameFromMenu = false;
-  }
-  void TearDown() override {
-    engine_->Shutdown();
-    platform_.Destroy();
-    engine::Prefs::Bind(nullptr);
-    RaceLaunch::level = 1;
-    RaceLaunch::racers = 2;
-    EngineFixture::TearDown();
-  }
-  GameManager& Enter(int level, int racers) {
-    RaceLaunch::level = level;
-    RaceLaunch::racers = racers;
-    engine_->LoadSceneNow("InGame");
-    Step();
-    return *GameManager::_instance;
-  }
-  static GameObject& Named(const char* name) { return *GameObject::FindIncludingInactive(name); }
-  static bool Active(const char* name) { return GameObject::Find(name) != nullptr; }
   // Rectangle of a widget in reference pixels (1920 x 1080) from the top-left corner of the screen.
   static engine::Rect ScreenBox(GameObject& widget) {
     engine::Vector2 c[4];
@@ -68,9 +42,6 @@ class StandingsSceneTest : public testsupport::EngineFixture {
   static int Pixels(float reference) {
     return static_cast<int>(reference * static_cast<float>(engine::Application::ScreenWidth()) / 1920.0f);
   }
-
-  engine::PrefsStore prefs_;
-  engine::Platform platform_;
 };
 
 TEST_F(StandingsSceneTest, RankingRowsAreTheTrackersSlotsAndShowOneRowPerRacer) {
