@@ -244,20 +244,7 @@ class AutoPilotRide : public AutoPilotTest, public ::testing::WithParamInterface
 
 TEST_P(AutoPilotRide, RidesTheLevelToTheFinishLine) {
   const RideCase ride = GetParam();
-  engine::Time::fixedDeltaTime = 0.02f;  // the game's step under 60 frames a second
-  game::LevelLibrary library;
-  library.Load();
-  ASSERT_GE(library.Count(), ride.level);
-  const game::LevelFile& level = library.levels()[static_cast<std::size_t>(ride.level - 1)];
-  engine_->RegisterScene("Ride", [&](engine::Scene& s) {
-    race_ = s.CreateObject("RaceManager").AddComponent<game::RaceManager>();
-    game::LevelBuilder::Build(s, level).root->SetActive(true);
-    const game::BikeSpec spec = game::BikeCatalog::Load().playerBikes.at(static_cast<std::size_t>(ride.bike));
-    bike_ = game::BikeBuilder::Build(s, "PlayerBike", spec, nullptr, true, level.theme);
-    bike_.chassis->transform().localPosition.y = game::BikeBuilder::RestHeight();
-    controller_ = bike_.controller;
-  });
-  engine_->LoadSceneNow("Ride");
+  const game::LevelFile& level = BuildOnLevel(ride.level, ride.bike);
   AddPilot();
   Step();
   race_->StartRace();

@@ -34,20 +34,7 @@ class BikeLevelRide : public biketest::BikeRig, public ::testing::WithParamInter
   static constexpr float kTimeLimit = 80;  // race seconds
 
   RideResult Ride(const RideCase& ride) {
-    engine::Time::fixedDeltaTime = 0.02f;  // the game's step under 60 frames a second
-    game::LevelLibrary library;
-    library.Load();
-    EXPECT_GE(library.Count(), ride.level);
-    const game::LevelFile& level = library.levels()[static_cast<std::size_t>(ride.level - 1)];
-    engine_->RegisterScene("Ride", [&](engine::Scene& s) {
-      race_ = s.CreateObject("RaceManager").AddComponent<game::RaceManager>();
-      game::LevelBuilder::Build(s, level).root->SetActive(true);
-      const game::BikeSpec spec = game::BikeCatalog::Load().playerBikes.at(static_cast<std::size_t>(ride.bike));
-      bike_ = game::BikeBuilder::Build(s, "PlayerBike", spec, nullptr, true, level.theme);
-      bike_.chassis->transform().localPosition.y = game::BikeBuilder::RestHeight();
-      controller_ = bike_.controller;
-    });
-    engine_->LoadSceneNow("Ride");
+    const game::LevelFile& level = BuildOnLevel(ride.level, ride.bike);
     Step();
     race_->StartRace();
     engine::Input::InjectKey(KeyCode::W, true);

@@ -32,6 +32,8 @@
 #include "race/StuntController.hpp"
 #include "scenes/BikeBuilder.hpp"
 #include "scenes/BikeCatalog.hpp"
+#include "scenes/LevelBuilder.hpp"
+#include "scenes/LevelLibrary.hpp"
 #include "scenes/controls/ControlsOverlay.hpp"
 #include "support/EngineFixture.hpp"
 
@@ -107,6 +109,24 @@ class BikeRig : public testsupport::EngineFixture {
   }
 
   void StartRace() { race_->StartRace(); }
+  // A shipped level (from 1) built and shown, the garage bike `bike` (from 0) standing at its start, the
+  // physics stepping as in the game (0.02 s); returns the level's file.
+  const game::LevelFile& BuildOnLevel(int levelNumber, int bike) {
+    engine::Time::fixedDeltaTime = 0.02f;  // the game's step under 60 frames a second
+    library_.Load();
+    EXPECT_GE(library_.Count(), levelNumber);
+    const game::LevelFile& level = library_.levels()[static_cast<std::size_t>(levelNumber - 1)];
+    engine_->RegisterScene("Ride", [&, bike](engine::Scene& s) {
+      race_ = s.CreateObject("RaceManager").AddComponent<game::RaceManager>();
+      game::LevelBuilder::Build(s, level).root->SetActive(true);
+      const game::BikeSpec spec = game::BikeCatalog::Load().playerBikes.at(static_cast<std::size_t>(bike));
+      bike_ = game::BikeBuilder::Build(s, "PlayerBike", spec, nullptr, true, level.theme);
+      bike_.chassis->transform().localPosition.y = game::BikeBuilder::RestHeight();
+      controller_ = bike_.controller;
+    });
+    engine_->LoadSceneNow("Ride");
+    return level;
+  }
   // Floats the bike at y = 5 without gravity over a trigger that both ground probes see: "on the ground"
   // with nothing touching it.
   void BuildFloatingOnTheGround(float tilt = 0) {
@@ -185,6 +205,7 @@ class BikeRig : public testsupport::EngineFixture {
   std::unique_ptr<engine::AudioSystem> audio_;
   game::RaceManager* race_ = nullptr;
   game::BuiltBike bike_;
+  game::LevelLibrary library_;
   game::BikeController* controller_ = nullptr;
   CountingStunts* stunts_ = nullptr;
   StepProbe* probe_ = nullptr;
