@@ -52,6 +52,13 @@ wait 0.5
   EXPECT_NEAR(simulated, 1.5, 0.05);
   EXPECT_EQ(report["frames"].get<int>(), static_cast<int>(simulated * 60 + 0.5));
   EXPECT_EQ(report["log"]["error"], 0);
+  // How long the frames took to make, against the budget of a frame at 60 per second.
+  const auto& work = report["frameWork"];
+  EXPECT_NEAR(work["budgetMs"].get<double>(), 1000.0 / 60.0, 1e-3);
+  EXPECT_LE(work["medianMs"].get<double>(), work["p90Ms"].get<double>());
+  EXPECT_LE(work["p90Ms"].get<double>(), work["p99Ms"].get<double>());
+  EXPECT_GE(work["overBudget"].get<double>(), 0.0);
+  EXPECT_LE(work["overBudget"].get<double>(), 1.0);
 }
 
 TEST_F(HeadlessScript, FailedExpectationsExitOneNamingTheLine) {

@@ -1,11 +1,13 @@
 #include "platform/engine/Driver.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <thread>
+#include <vector>
 
 #include "platform/engine/Application.hpp"
 #include "platform/engine/Engine.hpp"
@@ -23,6 +25,23 @@ std::map<std::string, std::function<nlohmann::json()>>& Sections() {
 }
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
+
+// How long the frames took to make (update and drawing, without the wait for the next frame), in real time:
+// what decides whether a window holds its frame rate.
+nlohmann::json FrameWork(std::vector<float> ms, int fps) {
+  nlohmann::json out = nlohmann::json::object();
+  if (ms.empty()) return out;
+  std::sort(ms.begin(), ms.end());
+  auto at = [&ms](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * static_cast<double>(ms.size())))]; };
+  const float budget = 1000.0f / static_cast<float>(fps);
+  const auto over = static_cast<double>(ms.end() - std::upper_bound(ms.begin(), ms.end(), budget));
+  out["medianMs"] = at(0.5);
+  out["p90Ms"] = at(0.9);
+  out["p99Ms"] = at(0.99);
+  out["budgetMs"] = budget;
+  out["overBudget"] = over / static_cast<double>(ms.size());
+  return out;
+}
 
 }  // namespace
 
@@ -120,6 +139,8 @@ int Driver::Run(const std::function<void(Engine&)>& registerScenes) {
 
     long frames = 0;
     double simulated = 0;
+    double deadline = 0;  // when the next windowed frame is due
+    std::vector<float> workMs;
     while (exitCode == 0 && !Application::QuitRequested()) {
       if (script) {
         auto status = script->BeforeFrame(simulated);
@@ -133,17 +154,26 @@ int Driver::Run(const std::function<void(Engine&)>& registerScenes) {
       if (options_.seconds > 0 && simulated + 1e-9 >= options_.seconds) break;
       double frameStart = engine.clock().Now();
       if (manual) manual->Advance(kHeadlessFrame);
+      const auto workStart = std::chrono::steady_clock::now();
       engine.Frame();
+      if (frames > 0 && workMs.size() < (1u << 20))  // the first frame builds the scene
+        workMs.push_back(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - workStart).count());
       ++frames;
       simulated = manual ? frames * kHeadlessFrame : engine.realtime();
       if (!manual) {
         if (hooks_.pace) {
           hooks_.pace(frameStart);
         } else {
+          // Frames keep to a schedule rather than each waiting a whole period from its own start, so a
+          // late frame or a sleep that overshoots is made up by the next one instead of lowering the rate.
           int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
-          double next = frameStart + 1.0 / fps;
+          const double period = 1.0 / fps;
+          deadline = deadline > 0 ? deadline + period : frameStart + period;
           double now = engine.clock().Now();
-          if (next > now) std::this_thread::sleep_for(std::chrono::duration<double>(next - now));
+          if (now > deadline + period)
+            deadline = now;  // far behind (a load, a stall): carry on from here instead of racing to catch up
+          else if (deadline > now)
+            std::this_thread::sleep_for(std::chrono::duration<double>(deadline - now));
         }
       }
     }
@@ -158,7 +188,9 @@ int Driver::Run(const std::function<void(Engine&)>& registerScenes) {
     if (!options_.report.empty()) {
       std::ofstream out(options_.report, std::ios::trunc);
       if (out) {
-        out << Report(engine, frames, simulated, wall).dump(2) << "\n";
+        nlohmann::json report = Report(engine, frames, simulated, wall);
+        report["frameWork"] = FrameWork(std::move(workMs), Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60);
+        out << report.dump(2) << "\n";
       } else {
         Log::Error("Report {} could not be written", options_.report);
       }
