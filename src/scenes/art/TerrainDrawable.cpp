@@ -265,21 +265,36 @@ void TerrainDrawable::Draw(engine::RenderContext& context) {
   // Columns are in x order and T wide: start at the first one in view.
   auto first = std::lower_bound(columns_.begin(), columns_.end(), view.x - T,
                                 [](const Column& c, float x) { return c.x0 < x; });
-  for (auto col = first; col != columns_.end() && col->x0 <= view.x + view.width; ++col) {
+  auto fill = [&](const Cell& c) {
+    context.FillTriangles(
+        std::span<const engine::Vertex>(vertices_).subspan(static_cast<std::size_t>(c.firstVertex),
+                                                            static_cast<std::size_t>(c.vertexCount)),
+        std::span<const int>(indices_).subspan(static_cast<std::size_t>(c.firstIndex),
+                                               static_cast<std::size_t>(c.indexCount)),
+        noise_);
+  };
+  auto col = first;
+  for (; col != columns_.end() && col->x0 <= view.x + view.width; ++col) {
     for (int i = col->firstCell; i < col->firstCell + col->cellCount; ++i) {
       const Cell& c = cells_[static_cast<std::size_t>(i)];
       if (!Overlap(c.bounds, view)) continue;
       ++cellsDrawn_;
       // Cells never change and are opaque: each is drawn once into a kept picture, then copied.
-      context.DrawThroughPicture(pictureKey_ + static_cast<std::uint64_t>(i), c.bounds, [&] {
-        context.FillTriangles(
-            std::span<const engine::Vertex>(vertices_).subspan(static_cast<std::size_t>(c.firstVertex),
-                                                                static_cast<std::size_t>(c.vertexCount)),
-            std::span<const int>(indices_).subspan(static_cast<std::size_t>(c.firstIndex),
-                                                   static_cast<std::size_t>(c.indexCount)),
-            noise_);
-      });
+      context.DrawThroughPicture(pictureKey_ + static_cast<std::uint64_t>(i), c.bounds, [&] { fill(c); }, true);
     }
+  }
+  // One cell a frame of the columns just past either side of the view is made ready, so a column coming
+  // into view is copied rather than drawn in the frame it appears.
+  const engine::Rect margin{view.x - T, view.y, view.width + 2 * T, view.height};
+  for (auto ahead : {col, first == columns_.begin() ? columns_.end() : first - 1}) {
+    if (ahead == columns_.end()) continue;
+    bool made = false;
+    for (int i = ahead->firstCell; i < ahead->firstCell + ahead->cellCount && !made; ++i) {
+      const Cell& c = cells_[static_cast<std::size_t>(i)];
+      if (Overlap(c.bounds, margin))
+        made = context.PreparePicture(pictureKey_ + static_cast<std::uint64_t>(i), c.bounds, [&] { fill(c); });
+    }
+    if (made) break;
   }
   // The surface band over the part of the line in view.
   for (const Cell& run : bandRuns_) {

@@ -60,9 +60,10 @@ class RenderBackend {
     return false;
   }
   // Sends everything until EndPicture into a new width x height picture, transparent where nothing is drawn;
-  // copying it then looks like drawing it there. False: it cannot be made.
-  virtual bool BeginPicture(std::uint64_t key, int width, int height) {
-    (void)key, (void)width, (void)height;
+  // copying it then looks like drawing it there. False: it cannot be made. A backend may wait to make
+  // pictures until they are asked for again, unless they are `lasting`.
+  virtual bool BeginPicture(std::uint64_t key, int width, int height, bool lasting) {
+    (void)key, (void)width, (void)height, (void)lasting;
     return false;
   }
   virtual void EndPicture() {}

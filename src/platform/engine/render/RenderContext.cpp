@@ -342,66 +342,89 @@ void RenderContext::EmitShape(std::span<const Vertex> vertices, std::span<const 
   shapeDraw_ = false;
 }
 
-void RenderContext::DrawThroughPicture(std::uint64_t key, Rect area, const std::function<void()>& draw) {
+RenderContext::PictureSpot RenderContext::SpotFor(std::uint64_t key, Rect area) const {
   const Affine2 m = transform();
-  if (!backend_.AcceptsPictures() || opacity_.back() < 1.0f || !std::isfinite(m.tx) || !std::isfinite(m.ty)) {
-    draw();
-    return;
-  }
+  PictureSpot spot;
+  if (!backend_.AcceptsPictures() || opacity_.back() < 1.0f || !std::isfinite(m.tx) || !std::isfinite(m.ty))
+    return spot;
+  spot.usable = true;
   // Whole-pixel translation: pictures then depend on scale and rotation alone and tile without seams.
   Affine2 snapped = m;
   snapped.tx = std::round(m.tx);
   snapped.ty = std::round(m.ty);
-  const Rect box = BoxAround(snapped, area);
+  spot.box = BoxAround(snapped, area);
   const Rect linear = BoxAround(Affine2{m.a, m.b, m.c, m.d, 0, 0}, area);
-  const float lx = std::floor(linear.x), ly = std::floor(linear.y);
-  const int w = static_cast<int>(std::ceil(linear.x + linear.width - lx)) + 1;
-  const int h = static_cast<int>(std::ceil(linear.y + linear.height - ly)) + 1;
-  const int x = static_cast<int>(lx + snapped.tx), y = static_cast<int>(ly + snapped.ty);
-  PixelRect visible = !clips_.empty() ? clips_.back() : hasViewport_ ? viewport_ : PixelRect{0, 0, width_, height_};
-  if (box.x > static_cast<float>(visible.x + visible.w) || box.x + box.width < static_cast<float>(visible.x) ||
-      box.y > static_cast<float>(visible.y + visible.h) || box.y + box.height < static_cast<float>(visible.y))
-    return;
-  std::uint64_t full = key;
+  spot.lx = std::floor(linear.x);
+  spot.ly = std::floor(linear.y);
+  spot.w = static_cast<int>(std::ceil(linear.x + linear.width - spot.lx)) + 1;
+  spot.h = static_cast<int>(std::ceil(linear.y + linear.height - spot.ly)) + 1;
+  spot.x = static_cast<int>(spot.lx + snapped.tx);
+  spot.y = static_cast<int>(spot.ly + snapped.ty);
+  spot.key = key;
   for (float f : {m.a, m.b, m.c, m.d}) {
     std::uint32_t bits;
     std::memcpy(&bits, &f, sizeof bits);
-    full = (full ^ bits) * 1099511628211ull;
+    spot.key = (spot.key ^ bits) * 1099511628211ull;
   }
+  return spot;
+}
+
+bool RenderContext::MakePicture(const PictureSpot& spot, const std::function<void()>& draw, bool lasting) {
+  if (spot.w <= 0 || spot.h <= 0 || !backend_.BeginPicture(spot.key, spot.w, spot.h, lasting)) return false;
+  const Affine2 m = transform();
+  // The picture is the target meanwhile: its own pixels are what can be seen.
+  const auto state = SaveState();
+  const bool hadViewport = hasViewport_;
+  const PixelRect oldViewport = viewport_;
+  const Affine2 oldRoot = root_;
+  std::vector<PixelRect> oldClips;
+  oldClips.swap(clips_);
+  hasViewport_ = true;
+  viewport_ = {0, 0, spot.w, spot.h};
+  root_ = Affine2{1, 0, 0, 1, -(m.tx + spot.lx), -(m.ty + spot.ly)} * root_;
+  transforms_.push_back(Affine2{1, 0, 0, 1, -spot.lx, -spot.ly} * Affine2{m.a, m.b, m.c, m.d, 0, 0});
+  recording_ = true;
+  draw();
   Flush();
-  if (!backend_.HasPicture(full)) {
-    if (w <= 0 || h <= 0 || !backend_.BeginPicture(full, w, h)) {
-      // Rasterised as the picture will be, so nothing moves or opens up when it takes over.
-      recording_ = true;
-      draw();
-      Flush();
-      recording_ = false;
-      return;
-    }
-    // The picture is the target meanwhile: its own pixels are what can be seen.
-    const auto state = SaveState();
-    const bool hadViewport = hasViewport_;
-    const PixelRect oldViewport = viewport_;
-    const Affine2 oldRoot = root_;
-    std::vector<PixelRect> oldClips;
-    oldClips.swap(clips_);
-    hasViewport_ = true;
-    viewport_ = {0, 0, w, h};
-    root_ = Affine2{1, 0, 0, 1, -(m.tx + lx), -(m.ty + ly)} * root_;
-    transforms_.push_back(Affine2{1, 0, 0, 1, -lx, -ly} * Affine2{m.a, m.b, m.c, m.d, 0, 0});
+  recording_ = false;
+  RestoreState(state);
+  clips_.swap(oldClips);
+  hasViewport_ = hadViewport;
+  viewport_ = oldViewport;
+  root_ = oldRoot;
+  backend_.EndPicture();
+  return true;
+}
+
+void RenderContext::DrawThroughPicture(std::uint64_t key, Rect area, const std::function<void()>& draw, bool lasting) {
+  const PictureSpot spot = SpotFor(key, area);
+  if (!spot.usable) {
+    draw();
+    return;
+  }
+  PixelRect visible = !clips_.empty() ? clips_.back() : hasViewport_ ? viewport_ : PixelRect{0, 0, width_, height_};
+  const Rect& box = spot.box;
+  if (box.x > static_cast<float>(visible.x + visible.w) || box.x + box.width < static_cast<float>(visible.x) ||
+      box.y > static_cast<float>(visible.y + visible.h) || box.y + box.height < static_cast<float>(visible.y))
+    return;
+  Flush();
+  if (!backend_.HasPicture(spot.key) && !MakePicture(spot, draw, lasting)) {
+    // Rasterised as the picture will be, so nothing moves or opens up when it takes over.
     recording_ = true;
     draw();
     Flush();
     recording_ = false;
-    RestoreState(state);
-    clips_.swap(oldClips);
-    hasViewport_ = hadViewport;
-    viewport_ = oldViewport;
-    root_ = oldRoot;
-    backend_.EndPicture();
+    return;
   }
-  backend_.DrawPicture(full, x, y);
+  backend_.DrawPicture(spot.key, spot.x, spot.y);
   ++stats_.rects;
+}
+
+bool RenderContext::PreparePicture(std::uint64_t key, Rect area, const std::function<void()>& draw) {
+  const PictureSpot spot = SpotFor(key, area);
+  if (!spot.usable || backend_.HasPicture(spot.key)) return false;
+  Flush();
+  return MakePicture(spot, draw, true);
 }
 
 void RenderContext::FillTriangles(std::span<const Vertex> vertices, const TextureHandle& texture) {
@@ -862,10 +885,19 @@ void RenderContext::DrawTexturedStrip(std::span<const Vector2> points, float wid
 
 void RenderContext::DrawText(const TextStyle& style, std::string_view utf8, Rect box, TextAnchor anchor, Color color) {
   if (utf8.empty() || style.size <= 0 || color.a <= 0 || opacity_.back() <= 0) return;
-  const float scale = pixelScale();
-  if (scale <= 1e-6f) return;
-  const float pixelSize = style.size * scale;
+  const float targetScale = pixelScale();
+  if (targetScale <= 1e-6f) return;
+  float pixelSize = style.size * targetScale;
   if (pixelSize < 1.0f) return;
+  // `scale` is the raster's pixels per local unit; it differs from the target's only for coarse sizes, whose
+  // pictures are then stretched onto the target.
+  float scale = targetScale;
+  if (style.coarseSizes) {
+    // About 19 % apart, rounded up: the picture is only ever shrunk onto the target, which stays sharp.
+    constexpr float kStepsPerOctave = 4;
+    pixelSize = std::exp2(std::ceil(std::log2(pixelSize) * kStepsPerOctave - 1e-3f) / kStepsPerOctave);
+    scale = pixelSize / style.size;
+  }
   const float wrapPx = style.wrap ? std::max(1.0f, box.width * scale) : 0.0f;
   const float outlinePx = std::max(0.0f, style.outlineWidth * scale);
   FontLibrary& fonts = FontLibrary::Get();

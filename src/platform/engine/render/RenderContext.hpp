@@ -126,7 +126,13 @@ class RenderContext {
   // units), such as a terrain cell or a prop's shapes. The picture lands on whole pixels,
   // so it may sit up to half a pixel from where the triangles would; every picture drawn under one transform
   // is shifted alike, so neighbours still meet. Without such a backend `draw` just runs.
-  void DrawThroughPicture(std::uint64_t key, Rect area, const std::function<void()>& draw);
+  // `lasting` content (never changes while it exists) gets its picture the first time; other content only
+  // when it comes back a second frame.
+  void DrawThroughPicture(std::uint64_t key, Rect area, const std::function<void()>& draw, bool lasting = false);
+  // Makes the picture DrawThroughPicture would copy for lasting content, without drawing it anywhere: for
+  // content about to come into view, so its picture is not made in the frame it appears. True when one
+  // was made now.
+  bool PreparePicture(std::uint64_t key, Rect area, const std::function<void()>& draw);
 
   // Sends what is batched to the backend.
   void Flush();
@@ -139,6 +145,16 @@ class RenderContext {
   RenderStats& stats() { return stats_; }
 
  private:
+  // Where the picture of `area` under the current transform lands and what it is kept as.
+  struct PictureSpot {
+    bool usable = false;  // the backend keeps pictures and the transform allows one
+    std::uint64_t key = 0;
+    Rect box;             // target pixels covered
+    float lx = 0, ly = 0;  // the picture's corner relative to the transform's origin
+    int w = 0, h = 0, x = 0, y = 0;
+  };
+  PictureSpot SpotFor(std::uint64_t key, Rect area) const;
+  bool MakePicture(const PictureSpot& spot, const std::function<void()>& draw, bool lasting);
   // Sends the batched triangles but keeps the batch's vertices and texture, for a split inside one draw.
   void SubmitBatch();
   void Emit(const TextureHandle& texture, std::span<const Vertex> vertices, std::span<const int> indices,

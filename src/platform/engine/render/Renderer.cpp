@@ -100,7 +100,7 @@ class SdlBackend final : public RenderBackend {
     return true;
   }
 
-  bool BeginPicture(std::uint64_t key, int w, int h) override {
+  bool BeginPicture(std::uint64_t key, int w, int h, bool lasting) override {
     constexpr int kMaxSide = 4096;
     constexpr std::size_t kMaxPixels = 8u << 20;
     const std::size_t area = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
@@ -109,7 +109,7 @@ class SdlBackend final : public RenderBackend {
     auto [it, fresh] = pictures.try_emplace(key);
     const bool again = !fresh && it->second.lastFrame != frame;
     it->second.lastFrame = frame;
-    if (!again && !it->second.texture) return false;
+    if (!again && !lasting && !it->second.texture) return false;
     SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!tex) return false;
     CachedShape& pic = pictures[key];

@@ -23,23 +23,10 @@ class RenderKeptPicture : public testsupport::EngineFixture {
   }
   std::vector<std::uint32_t> Frame() {
     renderer_->RenderNow();
-    std::vector<std::uint32_t> px;
-    for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x) px.push_back(renderer_->ReadPixelRGBA(x, y));
-    return px;
+    return rendertest::Pixels(*renderer_, kWidth, kHeight);
   }
-  // Pixels whose channels differ by more than `tolerance` (0..255) between two frames.
   static int Differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, int tolerance) {
-    int n = 0;
-    for (std::size_t i = 0; i < a.size(); ++i)
-      for (int shift : {8, 16, 24}) {
-        const int ca = static_cast<int>((a[i] >> shift) & 0xFFu), cb = static_cast<int>((b[i] >> shift) & 0xFFu);
-        if (std::abs(ca - cb) > tolerance) {
-          ++n;
-          break;
-        }
-      }
-    return n;
+    return rendertest::Differing(a, b, tolerance);
   }
   static constexpr int kWidth = 320, kHeight = 200;
   std::unique_ptr<Renderer> renderer_;
@@ -113,6 +100,43 @@ TEST_F(RenderKeptPicture, ContentDrawnThroughAPictureCompositesItsTranslucentLay
   throughPicture = false;
   const auto direct = Frame();
   // Blending into the picture and dividing the coverage out again rounds twice along edges.
+  EXPECT_EQ(Differing(direct, kept, 5), 0);
+}
+
+TEST_F(RenderKeptPicture, LastingContentIsCopiedFromItsFirstFrameAndAPreparedPictureShowsNothingUntilDrawn) {
+  auto content = [](RenderContext& ctx) {
+    ctx.FillCircle({50, 40}, 30, Color(0.1f, 0.6f, 0.2f, 1.0f));
+    ctx.FillRoundedRect({10, 10, 60, 30}, 8, Color(0.9f, 0.9f, 0.2f, 0.7f));
+  };
+  enum class Mode { Direct, Prepare, Lasting } mode = Mode::Direct;
+  LambdaLayer layer(0, [&](RenderContext& ctx) {
+    Background(ctx);
+    ctx.PushTransform({1, 0, 0, 1, 120, 70});
+    switch (mode) {
+      case Mode::Direct:
+        content(ctx);
+        break;
+      case Mode::Prepare:
+        EXPECT_TRUE(ctx.PreparePicture(5, {-1, -1, 102, 82}, [&] { content(ctx); }));
+        break;
+      case Mode::Lasting:
+        ctx.DrawThroughPicture(5, {-1, -1, 102, 82}, [&] { content(ctx); }, true);
+        break;
+    }
+    ctx.PopTransform();
+  });
+  const auto direct = Frame();
+  const int directTriangles = renderer_->lastStats().triangles;
+  mode = Mode::Prepare;
+  const auto prepared = Frame();
+  LambdaLayer background(1, [](RenderContext& ctx) { Background(ctx); });
+  layer.visible = false;
+  EXPECT_EQ(Differing(Frame(), prepared, 0), 0);  // made, but not drawn
+  layer.visible = true;
+  background.visible = false;
+  mode = Mode::Lasting;
+  const auto kept = Frame();
+  EXPECT_LT(renderer_->lastStats().triangles, directTriangles);  // copied, not drawn again
   EXPECT_EQ(Differing(direct, kept, 5), 0);
 }
 

@@ -2,8 +2,11 @@
 // A headless engine with a headless renderer, and small drawables for render tests.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Scene.hpp"
@@ -66,6 +69,29 @@ inline ::testing::AssertionResult PixelIs(engine::Renderer& r, int x, int y, eng
   return ::testing::AssertionFailure() << "pixel (" << x << "," << y << ") is (" << got.r * 255 << "," << got.g * 255
                                        << "," << got.b * 255 << "), expected (" << expected.r * 255 << ","
                                        << expected.g * 255 << "," << expected.b * 255 << ")";
+}
+
+// Every pixel of the renderer's target, row by row, as 0xRRGGBBAA.
+inline std::vector<std::uint32_t> Pixels(engine::Renderer& r, int width, int height) {
+  std::vector<std::uint32_t> px;
+  px.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) px.push_back(r.ReadPixelRGBA(x, y));
+  return px;
+}
+
+// Pixels whose colour channels differ by more than `tolerance` (0..255) between two frames.
+inline int Differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, int tolerance) {
+  int n = 0;
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+    for (int shift : {8, 16, 24}) {
+      const int ca = static_cast<int>((a[i] >> shift) & 0xFFu), cb = static_cast<int>((b[i] >> shift) & 0xFFu);
+      if (std::abs(ca - cb) > tolerance) {
+        ++n;
+        break;
+      }
+    }
+  return n;
 }
 
 class RenderFixture : public testsupport::EngineFixture {
