@@ -1,7 +1,8 @@
 // The software renderer's kept pictures at 1280 x 720: translucent interface panels drawn again each frame
 // (kept as pictures from the second frame on) against the same panels moving a fraction of a pixel every
 // frame (never kept), and the ground of a race (terrain cells copied from pictures) against the same ground
-// drawn as triangles every frame.
+// drawn as triangles every frame; and the interface's decorated images (shadow, lip, gradient face, border),
+// each kept as one picture, against the same images growing a little every frame (drawn layer by layer).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -15,6 +16,10 @@
 #include "platform/engine/render/Camera.hpp"
 #include "platform/engine/render/Renderer.hpp"
 #include "platform/engine/render/ScreenLayer.hpp"
+#include "platform/engine/ui/Canvas.hpp"
+#include "platform/engine/ui/Image.hpp"
+#include "platform/engine/ui/RectTransform.hpp"
+#include "platform/engine/ui/UiModule.hpp"
 #include "scenes/art/TerrainDrawable.hpp"
 
 using namespace engine;
@@ -107,8 +112,8 @@ void BM_GroundFromPictures(benchmark::State& state) {
 }
 BENCHMARK(BM_GroundFromPictures)->Unit(benchmark::kMillisecond);
 
-// The same ground where every frame shows cells not seen for two seconds: drawn as triangles, as cells are
-// before their pictures exist.
+// The same ground where every frame shows cells not seen for two seconds: each made into its picture in the
+// frame it appears.
 void BM_GroundAsTriangles(benchmark::State& state) {
   auto s = MakeScene(false, true, false);
   int frame = 0;
@@ -123,6 +128,65 @@ void BM_GroundAsTriangles(benchmark::State& state) {
   s->engine.reset();
 }
 BENCHMARK(BM_GroundAsTriangles)->Unit(benchmark::kMillisecond);
+
+// A race screen's worth of decorated images: six ranking rows, the top bar's three boxes, four round pads.
+void DecoratedImages(benchmark::State& state, bool growing) {
+  Log::SetEcho(false);
+  EngineConfig config;
+  config.clock = std::make_unique<ManualClock>();
+  auto engine = std::make_unique<Engine>(std::move(config));
+  auto ui = std::make_unique<UiModule>(*engine);
+  auto renderer = std::make_unique<Renderer>(1280, 720);
+  Scene& scene = engine->activeScene();
+  GameObject& root = scene.CreateObject("Canvas");
+  root.AddComponent<Canvas>();
+  std::vector<Transform*> images;
+  auto add = [&](Vector2 anchor, Vector2 size, Vector2 at, float radius, Color face, bool round) {
+    GameObject& g = scene.CreateObject("Image", &root.transform());
+    g.AddComponent<RectTransform>()->Anchor(anchor, size, at);
+    auto* image = g.AddComponent<Image>(face);
+    image->shape = round ? ImageShape::Ellipse : ImageShape::Rectangle;
+    image->cornerRadius = radius;
+    image->useGradient = !round;
+    image->gradientBottom = Color::Lerp(face, Color::black(), 0.2f);
+    image->borderWidth = 4;
+    image->borderColor = Color{1, 1, 1, 0.5f};
+    image->bottomEdge = round ? 0 : 8;
+    image->bottomEdgeColor = Color::Lerp(face, Color::black(), 0.5f);
+    image->shadowColor = Color{0, 0, 0, 0.35f};
+    images.push_back(&g.transform());
+  };
+  for (int i = 0; i < 6; ++i)
+    add({0, 1}, {300, 54}, {520 + 310.0f * static_cast<float>(i / 3), -260 - 60.0f * static_cast<float>(i % 3)}, 27,
+        Color::Hex(0x14213D), false);
+  for (int i = 0; i < 3; ++i)
+    add({0, 1}, {300, 110}, {200 + 420.0f * static_cast<float>(i), -100}, 24, Color::Hex(0x1B2A4A), false);
+  for (int i = 0; i < 4; ++i)
+    add({i < 2 ? 0.0f : 1.0f, 0}, {230, 230}, {(i < 2 ? 180.0f : -180.0f) + (i % 2 ? 280.0f : 0.0f) * (i < 2 ? 1.0f : -1.0f), 180}, 0,
+        Color::Hex(0x2A3B5C), true);
+  int frame = 0;
+  auto step = [&] {
+    if (growing) {
+      const float s = 1.0f + 0.001f * static_cast<float>(frame++ % 500);
+      for (Transform* t : images) t->localScale = {s, s, 1};
+    }
+    engine->Frame();
+    renderer->RenderNow();
+  };
+  for (int i = 0; i < 3; ++i) step();  // warm: the pictures made
+  for (auto _ : state) step();
+  state.counters["triangles"] = renderer->lastStats().triangles;
+  engine->Shutdown();
+  renderer.reset();
+  ui.reset();
+  engine.reset();
+}
+
+void BM_InterfaceImagesKept(benchmark::State& state) { DecoratedImages(state, false); }
+BENCHMARK(BM_InterfaceImagesKept)->Unit(benchmark::kMillisecond);
+
+void BM_InterfaceImagesGrowingEveryFrame(benchmark::State& state) { DecoratedImages(state, true); }
+BENCHMARK(BM_InterfaceImagesGrowingEveryFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,9 @@
 #include "scenes/controls/ControlPadDrawable.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/engine/GameObject.hpp"
@@ -24,6 +27,22 @@ bool ControlPadDrawable::GetWorldBounds(engine::Rect& bounds) const {
 }
 
 void ControlPadDrawable::Draw(engine::RenderContext& context) {
+  // The pads look the same frame after frame (and again once let go): kept as pictures, one per look.
+  std::uint64_t key = 0xC0A7D0E5ull;
+  auto mix = [&key](float f) {
+    std::uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    key = (key ^ u) * 0x100000001B3ull + (key >> 29);
+  };
+  mix(static_cast<float>(glyph));
+  mix(radius);
+  for (const Color& c : {accent, fill, rim, ink})
+    for (float f : {c.r, c.g, c.b, c.a}) mix(f);
+  const float reach = radius * 1.1f + 2.0f / std::max(1e-3f, context.pixelScale());
+  context.DrawThroughPicture(key, {-reach, -reach, 2 * reach, 2 * reach}, [&] { DrawLook(context); });
+}
+
+void ControlPadDrawable::DrawLook(engine::RenderContext& context) const {
   const float r = radius;
   if (glyph == ControlGlyph::StickKnob) {
     context.FillCircle({0, -r * 0.06f}, r, Color{0, 0, 0, 0.25f});

@@ -24,6 +24,7 @@ class ControlPadDrawable : public engine::Drawable {
   bool GetWorldBounds(engine::Rect& bounds) const override;
 
  private:
+  void DrawLook(engine::RenderContext& context) const;
   void DrawArrow(engine::RenderContext& context, bool up) const;
   void DrawCurvedArrow(engine::RenderContext& context, bool counterClockwise) const;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/engine/render/RenderContext.hpp"
@@ -168,7 +170,67 @@ void Image::DrawFilled(RenderContext& ctx, Rect r, Color tint) const {
   ctx.FillTriangles(tris, sprite ? sprite.texture : nullptr);
 }
 
+bool Image::KeepsPicture() const {
+  if (type != ImageType::Simple) return false;  // fill amounts animate
+  if (shadowColor.a > 0 || bottomEdge > 0 || borderWidth > 0) return true;
+  // A bare sprite is one copy already, a square-cornered one-colour box the rectangle shortcut.
+  return !sprite && (shape == ImageShape::Ellipse || cornerRadius > 0.5f || useGradient);
+}
+
+std::uint64_t Image::LookKey(Rect r) const {
+  std::uint64_t key = 0x1D9E3779B97F4A7Cull;
+  auto mix = [&key](std::uint32_t word) { key = (key ^ word) * 0x100000001B3ull + (key >> 29); };
+  auto mixFloat = [&mix](float f) {
+    std::uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    mix(u);
+  };
+  auto mixColor = [&](Color c) {
+    for (float f : {c.r, c.g, c.b, c.a}) mixFloat(f);
+  };
+  for (float f : {r.x, r.y, r.width, r.height, cornerRadius, borderWidth, bottomEdge, shadowOffset.x, shadowOffset.y,
+                  shadowSpread})
+    mixFloat(f);
+  mix(static_cast<std::uint32_t>(shape));
+  mix((useGradient ? 1u : 0u) | (statePressed ? 2u : 0u) | (preserveAspect ? 4u : 0u));
+  mixColor(DrawColor());
+  mixColor(ApplyState(gradientBottom));
+  mixColor(ApplyState(borderColor));
+  mixColor(ApplyState(bottomEdgeColor));
+  mixColor(ApplyState(shadowColor));
+  if (sprite) {
+    const std::uint64_t id = sprite.texture->id(), version = sprite.texture->version();
+    for (std::uint64_t v : {id, version}) {
+      mix(static_cast<std::uint32_t>(v));
+      mix(static_cast<std::uint32_t>(v >> 32));
+    }
+    for (float f : {sprite.rect.x, sprite.rect.y, sprite.rect.width, sprite.rect.height}) mixFloat(f);
+  }
+  return key;
+}
+
 void Image::DrawGraphic(RenderContext& ctx, Rect rect) {
+  if (!KeepsPicture()) {
+    DrawLayers(ctx, rect);
+    return;
+  }
+  // Shadow, lip, face and border are several blended layers each frame; kept as one picture they are one
+  // copy, most of it unblended. The picture follows the image when it moves.
+  Rect area = SpriteRect(rect);
+  if (area.width <= 0 || area.height <= 0) return;
+  if (shadowColor.a > 0) {
+    Rect s = Grow(area, shadowSpread);
+    s.x += shadowOffset.x;
+    s.y += shadowOffset.y;
+    const float x0 = std::min(area.x, s.x), y0 = std::min(area.y, s.y);
+    const float x1 = std::max(area.x + area.width, s.x + s.width), y1 = std::max(area.y + area.height, s.y + s.height);
+    area = {x0, y0, x1 - x0, y1 - y0};
+  }
+  const float pad = borderWidth + 2.0f / std::max(1e-3f, ctx.pixelScale());  // the soft edge past the outline
+  ctx.DrawThroughPicture(LookKey(rect), Grow(area, pad), [&] { DrawLayers(ctx, rect); });
+}
+
+void Image::DrawLayers(RenderContext& ctx, Rect rect) const {
   Rect r = SpriteRect(rect);
   if (r.width <= 0 || r.height <= 0) return;
   float radius = shape == ImageShape::Ellipse ? 0 : std::min(cornerRadius, std::min(r.width, r.height) * 0.5f);

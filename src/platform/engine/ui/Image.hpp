@@ -3,6 +3,8 @@
 // optional vertical gradient, border, soft drop shadow and darker bottom lip (the 3D look of the game's
 // buttons, the face sinks onto the lip while pressed). Filled images show fillAmount of the picture,
 // horizontally, vertically or as a clockwise/counter-clockwise sweep.
+#include <cstdint>
+
 #include "platform/engine/render/Sprite.hpp"
 #include "platform/engine/ui/Graphic.hpp"
 
@@ -45,6 +47,11 @@ class Image : public Graphic {
   bool HitTest(Vector2 local, Rect rect) const override;
 
  private:
+  // Whether the look is drawn through a kept picture (several layers, or a shape the rasteriser works at).
+  bool KeepsPicture() const;
+  // Everything the look of the image in `rect` depends on.
+  std::uint64_t LookKey(Rect rect) const;
+  void DrawLayers(RenderContext& context, Rect rect) const;
   void DrawShape(RenderContext& context, Rect r, float radius, Color top, Color bottom) const;
   void DrawFilled(RenderContext& context, Rect r, Color tint) const;
   Rect SpriteRect(Rect rect) const;
