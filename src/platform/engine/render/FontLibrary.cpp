@@ -464,10 +464,18 @@ TextureHandle FontLibrary::Baked(const TextLine& line, Color fill, Color outline
   const std::uint32_t fb = static_cast<std::uint32_t>(std::lround(std::clamp(fill.b, 0.0f, 1.0f) * 255));
   const float oa = std::clamp(outline.a, 0.0f, 1.0f);
   std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  const std::vector<std::uint32_t>& fillPx = f.pixels();
+  const int fw = f.width(), fh = f.height();
   for (int y = 0; y < h; ++y) {
+    const int fy = y - off;
+    const std::uint32_t* outlineRow = o ? o->pixels().data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) : nullptr;
     for (int x = 0; x < w; ++x) {
-      const float af = static_cast<float>(f.GetPixel(x - off, y - off) & 0xFFu) / 255.0f;
-      const float ao = o ? static_cast<float>(o->GetPixel(x, y) & 0xFFu) / 255.0f * oa : 0.0f;
+      const int fx = x - off;
+      const std::uint32_t fp = fx >= 0 && fy >= 0 && fx < fw && fy < fh
+                                   ? fillPx[static_cast<std::size_t>(fy) * static_cast<std::size_t>(fw) + static_cast<std::size_t>(fx)]
+                                   : 0u;
+      const float af = static_cast<float>(fp & 0xFFu) / 255.0f;
+      const float ao = outlineRow ? static_cast<float>(outlineRow[x] & 0xFFu) / 255.0f * oa : 0.0f;
       const float a = af + ao * (1.0f - af);
       std::uint32_t out = 0;
       if (a > 0) {

@@ -29,6 +29,9 @@ struct TextStyle {
   bool shadow = false;
   Vector2 shadowOffset{3.0f, -3.0f};  // local units, y up
   Color shadowColor{0.0f, 0.0f, 0.0f, 0.5f};
+  // Rasterised at the next size up of a coarse ladder and shrunk the rest of the way: for text whose size on
+  // the target changes from frame to frame (a scale tween), which would otherwise be rasterised every frame.
+  bool coarseSizes = false;
 
   bool operator==(const TextStyle&) const = default;
 };
