@@ -2,7 +2,8 @@
 // (kept as pictures from the second frame on) against the same panels moving a fraction of a pixel every
 // frame (never kept), and the ground of a race (terrain cells copied from pictures) against the same ground
 // drawn as triangles every frame; and the interface's decorated images (shadow, lip, gradient face, border),
-// each kept as one picture, against the same images growing a little every frame (drawn layer by layer).
+// each kept as one picture, against the same images growing a little every frame (copied shrunk from
+// pictures made at steps of size).
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -69,6 +69,8 @@ class RenderBackend {
   virtual void EndPicture() {}
   // The picture with its top-left corner on target pixel (x, y), at its own size.
   virtual void DrawPicture(std::uint64_t key, int x, int y) { (void)key, (void)x, (void)y; }
+  // The picture stretched (smoothly) over `dest`.
+  virtual void DrawPictureScaled(std::uint64_t key, const PixelRect& dest) { (void)key, (void)dest; }
 };
 
 }  // namespace engine

@@ -420,6 +420,42 @@ void RenderContext::DrawThroughPicture(std::uint64_t key, Rect area, const std::
   ++stats_.rects;
 }
 
+void RenderContext::DrawThroughLadderPicture(std::uint64_t key, Rect area, const std::function<void()>& draw) {
+  const Affine2 m = transform();
+  const float s = std::fabs(m.a);
+  const bool upright = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && s > 1e-4f &&
+                       std::fabs(std::fabs(m.d) - s) <= 1e-4f * s && std::isfinite(m.tx) && std::isfinite(m.ty);
+  if (!upright || !backend_.AcceptsPictures() || opacity_.back() < 1.0f) {
+    draw();
+    return;
+  }
+  constexpr float kStepsPerOctave = 8;
+  const float ladder = std::exp2(std::ceil(std::log2(s) * kStepsPerOctave - 1e-3f) / kStepsPerOctave);
+  const float shrink = s / ladder;
+  // Made under the ladder's scale exactly, so every frame at this step finds the same picture.
+  transforms_.push_back(Affine2{std::copysign(ladder, m.a), 0, 0, std::copysign(ladder, m.d), m.tx, m.ty});
+  const PictureSpot spot = SpotFor(key, area);
+  const PixelRect dest{static_cast<int>(std::lround(m.tx + spot.lx * shrink)),
+                       static_cast<int>(std::lround(m.ty + spot.ly * shrink)),
+                       static_cast<int>(std::lround(static_cast<float>(spot.w) * shrink)),
+                       static_cast<int>(std::lround(static_cast<float>(spot.h) * shrink))};
+  PixelRect visible = !clips_.empty() ? clips_.back() : hasViewport_ ? viewport_ : PixelRect{0, 0, width_, height_};
+  if (dest.x > visible.x + visible.w || dest.x + dest.w < visible.x || dest.y > visible.y + visible.h ||
+      dest.y + dest.h < visible.y) {
+    transforms_.pop_back();
+    return;
+  }
+  Flush();
+  const bool kept = backend_.HasPicture(spot.key) || MakePicture(spot, draw, false);
+  transforms_.pop_back();
+  if (!kept) {
+    draw();
+    return;
+  }
+  backend_.DrawPictureScaled(spot.key, dest);
+  ++stats_.rects;
+}
+
 bool RenderContext::PreparePicture(std::uint64_t key, Rect area, const std::function<void()>& draw) {
   const PictureSpot spot = SpotFor(key, area);
   if (!spot.usable || backend_.HasPicture(spot.key)) return false;

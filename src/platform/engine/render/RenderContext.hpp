@@ -133,6 +133,11 @@ class RenderContext {
   // content about to come into view, so its picture is not made in the frame it appears. True when one
   // was made now.
   bool PreparePicture(std::uint64_t key, Rect area, const std::function<void()>& draw);
+  // What `draw` emits for content whose size on the target keeps changing (a pulse, a pop-in): through a
+  // picture made at the next scale up of a coarse ladder (about 9 % apart) and shrunk onto the target, so a
+  // few pictures serve the whole animation. Upright, evenly scaled transforms only; otherwise, or without a
+  // backend that keeps pictures, `draw` just runs.
+  void DrawThroughLadderPicture(std::uint64_t key, Rect area, const std::function<void()>& draw);
 
   // Sends what is batched to the backend.
   void Flush();

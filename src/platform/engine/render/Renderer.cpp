@@ -196,6 +196,16 @@ class SdlBackend final : public RenderBackend {
     Copy(it->second, x, y);
   }
 
+  void DrawPictureScaled(std::uint64_t key, const PixelRect& dest) override {
+    auto it = pictures.find(key);
+    if (it == pictures.end() || !it->second.texture || dest.w <= 0 || dest.h <= 0) return;
+    it->second.lastFrame = frame;
+    SDL_SetTextureBlendMode(it->second.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(it->second.texture, SDL_ScaleModeLinear);
+    const SDL_Rect dst{dest.x, dest.y, dest.w, dest.h};
+    SDL_RenderCopy(renderer, it->second.texture, nullptr, &dst);
+  }
+
   // The solid part unblended, the rest around it blended.
   void Copy(CachedShape& pic, int x, int y) {
     auto copy = [&](SDL_Rect src, SDL_BlendMode mode) {

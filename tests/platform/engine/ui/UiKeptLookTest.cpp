@@ -1,5 +1,6 @@
 // Interface looks drawn again every frame come from kept pictures and text under a scale animation from a
 // few rasterised sizes; both must look as drawing them directly does and follow every change.
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -86,6 +87,32 @@ TEST_F(UiKeptLook, ADecoratedImageLooksTheSameFromItsKeptPictureAndFollowsChange
   button.shadowColor = Color{0, 0, 0, 0.41f};  // a look never seen before is drawn directly
   const auto movedDirect = Frame();
   EXPECT_EQ(Differing(moved, movedDirect, 10), 0);
+}
+
+TEST_F(UiKeptLook, APulsingImageIsCopiedFromAFewPicturesAndLooksItsSizeThroughout) {
+  Image& button = DecoratedButton({0, 0});
+  GameObject& g = *button.gameObject();
+  Frame();
+  int copiedFrames = 0;
+  for (int i = 0; i <= 60; ++i) {  // a pulse: up to 1.3 times its size and back
+    const float s = 1.0f + 0.3f * std::sin(static_cast<float>(i) / 60.0f * 3.14159265f);
+    g.transform().localScale = {s, s, 1};
+    Render();
+    if (renderer_->lastStats().triangles == 0) ++copiedFrames;
+    if (i == 30) {
+      // At its biggest: the face reaches as far as 1.3 times its half width, and no further.
+      const int half = static_cast<int>(150.0f / 3.0f * 1.3f);
+      EXPECT_TRUE(rendertest::Near(PixelAt(kWidth / 2 + half - 6, kHeight / 2), Color::Hex(0xFF8C1A), 40.0f / 255.0f));
+      EXPECT_TRUE(rendertest::Near(PixelAt(kWidth / 2 + half + 6, kHeight / 2), Color::Hex(0x5EB6F0), 40.0f / 255.0f));
+    }
+  }
+  EXPECT_GE(copiedFrames, 45) << "drawn layer by layer only when a new step of size first shows";
+  // Still again: back to its exact picture, as drawn directly.
+  g.transform().localScale = {1, 1, 1};
+  for (int i = 0; i < 40; ++i) Render();
+  const auto settled = Frame();
+  button.shadowColor = Color{0, 0, 0, 0.41f};  // a new look: drawn directly this frame
+  EXPECT_EQ(Differing(settled, Frame(), 10), 0);
 }
 
 TEST_F(UiKeptLook, TextUnderAScaleAnimationIsRasterisedAtAFewSizesAndExactlyOnceItHoldsStill) {
