@@ -33,6 +33,15 @@ class Graphic : public Component, public ColorTarget {
   virtual void DrawGraphic(RenderContext& context, Rect rect) = 0;
   // Whether a point in the object's local space hits the graphic (the rect by default).
   virtual bool HitTest(Vector2 local, Rect rect) const { return rect.Contains(local); }
+
+ protected:
+  // Called once a draw with the target pixels per local unit: whether the graphic's size on the target has
+  // changed within the last half second of frames (a scale animation), so it is drawn from a few sizes.
+  bool SizeChanging(float pixelScale);
+
+ private:
+  float lastPixelScale_ = 0;
+  int scaleSettling_ = 0;  // frames left that still count as changing
 };
 
 }  // namespace engine

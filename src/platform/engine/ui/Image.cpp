@@ -228,14 +228,7 @@ void Image::DrawGraphic(RenderContext& ctx, Rect rect) {
   }
   const float pad = borderWidth + 2.0f / std::max(1e-3f, ctx.pixelScale());  // the soft edge past the outline
   // One that grows or shrinks on screen (a pulse) copies a few pictures at steps of size until it holds still.
-  constexpr int kSettleFrames = 30;
-  const float pixelScale = ctx.pixelScale();
-  if (lastPixelScale_ > 0 && std::fabs(pixelScale - lastPixelScale_) > 1e-4f * pixelScale)
-    scaleSettling_ = kSettleFrames;
-  else if (scaleSettling_ > 0)
-    --scaleSettling_;
-  lastPixelScale_ = pixelScale;
-  if (scaleSettling_ > 0)
+  if (SizeChanging(ctx.pixelScale()))
     ctx.DrawThroughLadderPicture(LookKey(rect), Grow(area, pad), [&] { DrawLayers(ctx, rect); });
   else
     ctx.DrawThroughPicture(LookKey(rect), Grow(area, pad), [&] { DrawLayers(ctx, rect); });

@@ -52,9 +52,6 @@ class Image : public Graphic {
   // Everything the look of the image in `rect` depends on.
   std::uint64_t LookKey(Rect rect) const;
   void DrawLayers(RenderContext& context, Rect rect) const;
-  // Size on the target last drawn, and how many more frames count as still changing.
-  float lastPixelScale_ = 0;
-  int scaleSettling_ = 0;
   void DrawShape(RenderContext& context, Rect r, float radius, Color top, Color bottom) const;
   void DrawFilled(RenderContext& context, Rect r, Color tint) const;
   Rect SpriteRect(Rect rect) const;

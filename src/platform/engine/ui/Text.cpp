@@ -71,15 +71,8 @@ void Text::DrawGraphic(RenderContext& ctx, Rect rect) {
   if (text.empty() && !showCaret) return;
   float size = ResolvedFontSize(rect);
   TextStyle style = Style(size);
-  // A label that grows or shrinks on screen takes the coarse sizes until it has held still for half a second.
-  constexpr int kSettleFrames = 30;
-  const float pixelScale = ctx.pixelScale();
-  if (lastPixelScale_ > 0 && std::fabs(pixelScale - lastPixelScale_) > 1e-4f * pixelScale)
-    scaleSettling_ = kSettleFrames;
-  else if (scaleSettling_ > 0)
-    --scaleSettling_;
-  lastPixelScale_ = pixelScale;
-  style.coarseSizes = scaleSettling_ > 0;
+  // A label that grows or shrinks on screen takes the coarse sizes until it holds still.
+  style.coarseSizes = SizeChanging(ctx.pixelScale());
   Color c = DrawColor();
   if (caretIndex < 0) {
     ctx.DrawText(style, text, rect, alignment, c);

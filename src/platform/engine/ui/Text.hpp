@@ -52,9 +52,6 @@ class Text : public Graphic, public TextDisplay {
   mutable Rect fitRect_;
   mutable float fitSize_ = -1;
   mutable float fitFrom_ = 0, fitMin_ = 0;
-  // Size on the target last drawn, and how many more frames count as still changing.
-  float lastPixelScale_ = 0;
-  int scaleSettling_ = 0;
 };
 
 }  // namespace engine
