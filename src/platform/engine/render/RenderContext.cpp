@@ -98,19 +98,23 @@ void RenderContext::PopTransform() {
   if (transforms_.size() > 1) transforms_.pop_back();
 }
 
+PixelRect RenderContext::VisiblePixels() const {
+  return !clips_.empty() ? clips_.back() : hasViewport_ ? viewport_ : PixelRect{0, 0, width_, height_};
+}
+
 float RenderContext::pixelScale() const {
   const Affine2& m = transform();
   return 0.5f * (std::hypot(m.a, m.b) + std::hypot(m.c, m.d));
 }
 
 Rect RenderContext::visibleBounds() const {
-  PixelRect c = !clips_.empty() ? clips_.back() : hasViewport_ ? viewport_ : PixelRect{0, 0, width_, height_};
+  const PixelRect c = VisiblePixels();
   return BoxAround(root_.Inverse(), {static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.w),
                                      static_cast<float>(c.h)});
 }
 
 Rect RenderContext::visibleLocalBounds() const {
-  PixelRect c = !clips_.empty() ? clips_.back() : hasViewport_ ? viewport_ : PixelRect{0, 0, width_, height_};
+  const PixelRect c = VisiblePixels();
   return BoxAround(transform().Inverse(), {static_cast<float>(c.x), static_cast<float>(c.y),
                                            static_cast<float>(c.w), static_cast<float>(c.h)});
 }
@@ -120,7 +124,7 @@ void RenderContext::PushClipRect(Rect local) {
   int x0 = static_cast<int>(std::lround(px.x)), y0 = static_cast<int>(std::lround(px.y));
   int x1 = static_cast<int>(std::lround(px.x + px.width)), y1 = static_cast<int>(std::lround(px.y + px.height));
   PixelRect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-  PixelRect current = !clips_.empty() ? clips_.back() : hasViewport_ ? viewport_ : PixelRect{0, 0, width_, height_};
+  const PixelRect current = VisiblePixels();
   clips_.push_back(Intersect(r, current));
   ApplyClip();
 }
@@ -402,7 +406,7 @@ void RenderContext::DrawThroughPicture(std::uint64_t key, Rect area, const std::
     draw();
     return;
   }
-  PixelRect visible = !clips_.empty() ? clips_.back() : hasViewport_ ? viewport_ : PixelRect{0, 0, width_, height_};
+  const PixelRect visible = VisiblePixels();
   const Rect& box = spot.box;
   if (box.x > static_cast<float>(visible.x + visible.w) || box.x + box.width < static_cast<float>(visible.x) ||
       box.y > static_cast<float>(visible.y + visible.h) || box.y + box.height < static_cast<float>(visible.y))
@@ -439,7 +443,7 @@ void RenderContext::DrawThroughLadderPicture(std::uint64_t key, Rect area, const
                        static_cast<int>(std::lround(m.ty + spot.ly * shrink)),
                        static_cast<int>(std::lround(static_cast<float>(spot.w) * shrink)),
                        static_cast<int>(std::lround(static_cast<float>(spot.h) * shrink))};
-  PixelRect visible = !clips_.empty() ? clips_.back() : hasViewport_ ? viewport_ : PixelRect{0, 0, width_, height_};
+  const PixelRect visible = VisiblePixels();
   if (dest.x > visible.x + visible.w || dest.x + dest.w < visible.x || dest.y > visible.y + visible.h ||
       dest.y + dest.h < visible.y) {
     transforms_.pop_back();

@@ -150,6 +150,8 @@ class RenderContext {
   RenderStats& stats() { return stats_; }
 
  private:
+  // The target pixels drawing can reach now: the innermost clip, else the viewport, else the whole target.
+  PixelRect VisiblePixels() const;
   // Where the picture of `area` under the current transform lands and what it is kept as.
   struct PictureSpot {
     bool usable = false;  // the backend keeps pictures and the transform allows one
