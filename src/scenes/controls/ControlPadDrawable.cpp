@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "platform/engine/GameObject.hpp"
+#include "platform/engine/render/LookHash.hpp"
 #include "platform/engine/render/RenderContext.hpp"
 
 namespace game {
@@ -28,18 +28,11 @@ bool ControlPadDrawable::GetWorldBounds(engine::Rect& bounds) const {
 
 void ControlPadDrawable::Draw(engine::RenderContext& context) {
   // The pads look the same frame after frame (and again once let go): kept as pictures, one per look.
-  std::uint64_t key = 0xC0A7D0E5ull;
-  auto mix = [&key](float f) {
-    std::uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    key = (key ^ u) * 0x100000001B3ull + (key >> 29);
-  };
-  mix(static_cast<float>(glyph));
-  mix(radius);
-  for (const Color& c : {accent, fill, rim, ink})
-    for (float f : {c.r, c.g, c.b, c.a}) mix(f);
+  engine::LookHash key(0xC0A7D0E5ull);
+  key.Word(static_cast<std::uint32_t>(glyph)).Float(radius);
+  for (const Color& c : {accent, fill, rim, ink}) key.Colour(c);
   const float reach = radius * 1.1f + 2.0f / std::max(1e-3f, context.pixelScale());
-  context.DrawThroughPicture(key, {-reach, -reach, 2 * reach, 2 * reach}, [&] { DrawLook(context); });
+  context.DrawThroughPicture(key.value(), {-reach, -reach, 2 * reach, 2 * reach}, [&] { DrawLook(context); });
 }
 
 void ControlPadDrawable::DrawLook(engine::RenderContext& context) const {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/engine/render/FontLibrary.hpp"
+#include "platform/engine/render/LookHash.hpp"
 #include "platform/engine/render/Triangulator.hpp"
 
 namespace engine {
@@ -30,6 +30,11 @@ Rect BoxAround(const Affine2& m, Rect r) {
     y0 = std::min(y0, p.y); y1 = std::max(y1, p.y);
   }
   return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The first step at or above `value` of a ladder `stepsPerOctave` steps to each doubling.
+float LadderStepUp(float value, float stepsPerOctave) {
+  return std::exp2(std::ceil(std::log2(value) * stepsPerOctave - 1e-3f) / stepsPerOctave);
 }
 
 bool Overlaps(const Rect& a, float x0, float y0, float x1, float y1) {
@@ -100,6 +105,12 @@ void RenderContext::PopTransform() {
 
 PixelRect RenderContext::VisiblePixels() const {
   return !clips_.empty() ? clips_.back() : hasViewport_ ? viewport_ : PixelRect{0, 0, width_, height_};
+}
+
+bool RenderContext::OutOfSight(Rect box) const {
+  const PixelRect v = VisiblePixels();
+  return box.x > static_cast<float>(v.x + v.w) || box.x + box.width < static_cast<float>(v.x) ||
+         box.y > static_cast<float>(v.y + v.h) || box.y + box.height < static_cast<float>(v.y);
 }
 
 float RenderContext::pixelScale() const {
@@ -364,12 +375,7 @@ RenderContext::PictureSpot RenderContext::SpotFor(std::uint64_t key, Rect area) 
   spot.h = static_cast<int>(std::ceil(linear.y + linear.height - spot.ly)) + 1;
   spot.x = static_cast<int>(spot.lx + snapped.tx);
   spot.y = static_cast<int>(spot.ly + snapped.ty);
-  spot.key = key;
-  for (float f : {m.a, m.b, m.c, m.d}) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    spot.key = (spot.key ^ bits) * 1099511628211ull;
-  }
+  spot.key = LookHash(key).Float(m.a).Float(m.b).Float(m.c).Float(m.d).value();
   return spot;
 }
 
@@ -406,11 +412,7 @@ void RenderContext::DrawThroughPicture(std::uint64_t key, Rect area, const std::
     draw();
     return;
   }
-  const PixelRect visible = VisiblePixels();
-  const Rect& box = spot.box;
-  if (box.x > static_cast<float>(visible.x + visible.w) || box.x + box.width < static_cast<float>(visible.x) ||
-      box.y > static_cast<float>(visible.y + visible.h) || box.y + box.height < static_cast<float>(visible.y))
-    return;
+  if (OutOfSight(spot.box)) return;
   Flush();
   if (!backend_.HasPicture(spot.key) && !MakePicture(spot, draw, lasting)) {
     // Rasterised as the picture will be, so nothing moves or opens up when it takes over.
@@ -433,8 +435,7 @@ void RenderContext::DrawThroughLadderPicture(std::uint64_t key, Rect area, const
     draw();
     return;
   }
-  constexpr float kStepsPerOctave = 8;
-  const float ladder = std::exp2(std::ceil(std::log2(s) * kStepsPerOctave - 1e-3f) / kStepsPerOctave);
+  const float ladder = LadderStepUp(s, 8);
   const float shrink = s / ladder;
   // Made under the ladder's scale exactly, so every frame at this step finds the same picture.
   transforms_.push_back(Affine2{std::copysign(ladder, m.a), 0, 0, std::copysign(ladder, m.d), m.tx, m.ty});
@@ -443,9 +444,8 @@ void RenderContext::DrawThroughLadderPicture(std::uint64_t key, Rect area, const
                        static_cast<int>(std::lround(m.ty + spot.ly * shrink)),
                        static_cast<int>(std::lround(static_cast<float>(spot.w) * shrink)),
                        static_cast<int>(std::lround(static_cast<float>(spot.h) * shrink))};
-  const PixelRect visible = VisiblePixels();
-  if (dest.x > visible.x + visible.w || dest.x + dest.w < visible.x || dest.y > visible.y + visible.h ||
-      dest.y + dest.h < visible.y) {
+  if (OutOfSight({static_cast<float>(dest.x), static_cast<float>(dest.y), static_cast<float>(dest.w),
+                  static_cast<float>(dest.h)})) {
     transforms_.pop_back();
     return;
   }
@@ -934,8 +934,7 @@ void RenderContext::DrawText(const TextStyle& style, std::string_view utf8, Rect
   float scale = targetScale;
   if (style.coarseSizes) {
     // About 19 % apart, rounded up: the picture is only ever shrunk onto the target, which stays sharp.
-    constexpr float kStepsPerOctave = 4;
-    pixelSize = std::exp2(std::ceil(std::log2(pixelSize) * kStepsPerOctave - 1e-3f) / kStepsPerOctave);
+    pixelSize = LadderStepUp(pixelSize, 4);
     scale = pixelSize / style.size;
   }
   const float wrapPx = style.wrap ? std::max(1.0f, box.width * scale) : 0.0f;

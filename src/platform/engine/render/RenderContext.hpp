@@ -152,6 +152,8 @@ class RenderContext {
  private:
   // The target pixels drawing can reach now: the innermost clip, else the viewport, else the whole target.
   PixelRect VisiblePixels() const;
+  // Whether a box of target pixels lies wholly outside them.
+  bool OutOfSight(Rect box) const;
   // Where the picture of `area` under the current transform lands and what it is kept as.
   struct PictureSpot {
     bool usable = false;  // the backend keeps pictures and the transform allows one

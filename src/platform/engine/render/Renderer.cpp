@@ -18,6 +18,7 @@
 #include "platform/engine/Time.hpp"
 #include "platform/engine/render/Camera.hpp"
 #include "platform/engine/render/Drawable.hpp"
+#include "platform/engine/render/LookHash.hpp"
 #include "platform/engine/render/ScreenLayer.hpp"
 #include "platform/engine/render/Window.hpp"
 
@@ -258,24 +259,17 @@ class SdlBackend final : public RenderBackend {
     constexpr std::size_t kMaxPixels = 8u << 20;  // 32 MB of pictures
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return false;
     shifted.assign(vertices.begin(), vertices.end());
-    std::uint64_t key = 1469598103934665603ull;
-    auto mix = [&key](std::uint32_t word) { key = (key ^ word) * 0x100000001B3ull + (key >> 29); };
-    auto bits = [](const void* four) {
-      std::uint32_t u;
-      std::memcpy(&u, four, sizeof u);
-      return u;
-    };
+    LookHash key;
     for (RenderVertex& v : shifted) {
       v.x -= ox;
       v.y -= oy;
-      mix(bits(&v.x));
-      mix(bits(&v.y));
-      mix(bits(&v.r));
+      std::uint32_t rgba;
+      std::memcpy(&rgba, &v.r, sizeof rgba);
+      key.Float(v.x).Float(v.y).Word(rgba);
     }
-    for (int i : indices) mix(static_cast<std::uint32_t>(i));
-    mix(static_cast<std::uint32_t>(w));
-    mix(static_cast<std::uint32_t>(h));
-    auto [it, fresh] = shapes.try_emplace(key);
+    for (int i : indices) key.Word(static_cast<std::uint32_t>(i));
+    key.Word(static_cast<std::uint32_t>(w)).Word(static_cast<std::uint32_t>(h));
+    auto [it, fresh] = shapes.try_emplace(key.value());
     CachedShape& shape = it->second;
     const bool again = !fresh && shape.lastFrame != frame;
     shape.lastFrame = frame;

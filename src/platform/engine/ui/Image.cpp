@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
+#include "platform/engine/render/LookHash.hpp"
 #include "platform/engine/render/RenderContext.hpp"
 #include "platform/engine/ui/RectTransform.hpp"
 
@@ -178,35 +178,20 @@ bool Image::KeepsPicture() const {
 }
 
 std::uint64_t Image::LookKey(Rect r) const {
-  std::uint64_t key = 0x1D9E3779B97F4A7Cull;
-  auto mix = [&key](std::uint32_t word) { key = (key ^ word) * 0x100000001B3ull + (key >> 29); };
-  auto mixFloat = [&mix](float f) {
-    std::uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    mix(u);
-  };
-  auto mixColor = [&](Color c) {
-    for (float f : {c.r, c.g, c.b, c.a}) mixFloat(f);
-  };
+  LookHash key(0x1D9E3779B97F4A7Cull);
   for (float f : {r.x, r.y, r.width, r.height, cornerRadius, borderWidth, bottomEdge, shadowOffset.x, shadowOffset.y,
                   shadowSpread})
-    mixFloat(f);
-  mix(static_cast<std::uint32_t>(shape));
-  mix((useGradient ? 1u : 0u) | (statePressed ? 2u : 0u) | (preserveAspect ? 4u : 0u));
-  mixColor(DrawColor());
-  mixColor(ApplyState(gradientBottom));
-  mixColor(ApplyState(borderColor));
-  mixColor(ApplyState(bottomEdgeColor));
-  mixColor(ApplyState(shadowColor));
+    key.Float(f);
+  key.Word(static_cast<std::uint32_t>(shape));
+  key.Word((useGradient ? 1u : 0u) | (statePressed ? 2u : 0u) | (preserveAspect ? 4u : 0u));
+  for (Color c : {DrawColor(), ApplyState(gradientBottom), ApplyState(borderColor), ApplyState(bottomEdgeColor),
+                  ApplyState(shadowColor)})
+    key.Colour(c);
   if (sprite) {
-    const std::uint64_t id = sprite.texture->id(), version = sprite.texture->version();
-    for (std::uint64_t v : {id, version}) {
-      mix(static_cast<std::uint32_t>(v));
-      mix(static_cast<std::uint32_t>(v >> 32));
-    }
-    for (float f : {sprite.rect.x, sprite.rect.y, sprite.rect.width, sprite.rect.height}) mixFloat(f);
+    key.Wide(sprite.texture->id()).Wide(sprite.texture->version());
+    for (float f : {sprite.rect.x, sprite.rect.y, sprite.rect.width, sprite.rect.height}) key.Float(f);
   }
-  return key;
+  return key.value();
 }
 
 void Image::DrawGraphic(RenderContext& ctx, Rect rect) {
