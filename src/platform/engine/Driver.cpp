@@ -26,6 +26,8 @@ std::map<std::string, std::function<nlohmann::json()>>& Sections() {
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 
+int TargetFps() { return Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60; }
+
 // How long the frames took to make (update and drawing, without the wait for the next frame), in real time:
 // what decides whether a window holds its frame rate.
 nlohmann::json FrameWork(std::vector<float> ms, int fps) {
@@ -166,8 +168,7 @@ int Driver::Run(const std::function<void(Engine&)>& registerScenes) {
         } else {
           // Frames keep to a schedule rather than each waiting a whole period from its own start, so a
           // late frame or a sleep that overshoots is made up by the next one instead of lowering the rate.
-          int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
-          const double period = 1.0 / fps;
+          const double period = 1.0 / TargetFps();
           deadline = deadline > 0 ? deadline + period : frameStart + period;
           double now = engine.clock().Now();
           if (now > deadline + period)
@@ -189,7 +190,7 @@ int Driver::Run(const std::function<void(Engine&)>& registerScenes) {
       std::ofstream out(options_.report, std::ios::trunc);
       if (out) {
         nlohmann::json report = Report(engine, frames, simulated, wall);
-        report["frameWork"] = FrameWork(std::move(workMs), Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60);
+        report["frameWork"] = FrameWork(std::move(workMs), TargetFps());
         out << report.dump(2) << "\n";
       } else {
         Log::Error("Report {} could not be written", options_.report);

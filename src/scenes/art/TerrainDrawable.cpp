@@ -255,6 +255,17 @@ void TerrainDrawable::BuildBand() {
   closeRun();
 }
 
+void TerrainDrawable::FillPart(engine::RenderContext& context, const Cell& part,
+                               const std::vector<engine::Vertex>& vertices, const std::vector<int>& indices,
+                               const engine::TextureHandle& texture) {
+  context.FillTriangles(
+      std::span<const engine::Vertex>(vertices).subspan(static_cast<std::size_t>(part.firstVertex),
+                                                         static_cast<std::size_t>(part.vertexCount)),
+      std::span<const int>(indices).subspan(static_cast<std::size_t>(part.firstIndex),
+                                            static_cast<std::size_t>(part.indexCount)),
+      texture);
+}
+
 void TerrainDrawable::Draw(engine::RenderContext& context) {
   if (!built_) Build();
   cellsDrawn_ = 0;
@@ -265,14 +276,7 @@ void TerrainDrawable::Draw(engine::RenderContext& context) {
   // Columns are in x order and T wide: start at the first one in view.
   auto first = std::lower_bound(columns_.begin(), columns_.end(), view.x - T,
                                 [](const Column& c, float x) { return c.x0 < x; });
-  auto fill = [&](const Cell& c) {
-    context.FillTriangles(
-        std::span<const engine::Vertex>(vertices_).subspan(static_cast<std::size_t>(c.firstVertex),
-                                                            static_cast<std::size_t>(c.vertexCount)),
-        std::span<const int>(indices_).subspan(static_cast<std::size_t>(c.firstIndex),
-                                               static_cast<std::size_t>(c.indexCount)),
-        noise_);
-  };
+  auto fill = [&](const Cell& c) { FillPart(context, c, vertices_, indices_, noise_); };
   auto col = first;
   for (; col != columns_.end() && col->x0 <= view.x + view.width; ++col) {
     for (int i = col->firstCell; i < col->firstCell + col->cellCount; ++i) {
@@ -298,13 +302,7 @@ void TerrainDrawable::Draw(engine::RenderContext& context) {
   }
   // The surface band over the part of the line in view.
   for (const Cell& run : bandRuns_) {
-    if (!Overlap(run.bounds, view)) continue;
-    context.FillTriangles(
-        std::span<const engine::Vertex>(bandVertices_).subspan(static_cast<std::size_t>(run.firstVertex),
-                                                               static_cast<std::size_t>(run.vertexCount)),
-        std::span<const int>(bandIndices_).subspan(static_cast<std::size_t>(run.firstIndex),
-                                                   static_cast<std::size_t>(run.indexCount)),
-        edge_);
+    if (Overlap(run.bounds, view)) FillPart(context, run, bandVertices_, bandIndices_, edge_);
   }
   context.PopTransform();
 }

@@ -44,6 +44,9 @@ class TerrainDrawable : public engine::Drawable {
   };
   void Build();
   void BuildBand();
+  // The triangles of one cell or band run.
+  static void FillPart(engine::RenderContext& context, const Cell& part, const std::vector<engine::Vertex>& vertices,
+                       const std::vector<int>& indices, const engine::TextureHandle& texture);
   engine::Color ColourAtDepth(float depth) const;
 
   LevelTheme theme_;
