@@ -59,6 +59,10 @@ wait 0.5
   EXPECT_LE(work["p90Ms"].get<double>(), work["p99Ms"].get<double>());
   EXPECT_GE(work["overBudget"].get<double>(), 0.0);
   EXPECT_LE(work["overBudget"].get<double>(), 1.0);
+  // What the run cost the processor, and the frames it made for each processor second.
+  const double cpu = work["cpuSeconds"].get<double>();
+  EXPECT_GT(cpu, 0.0);
+  EXPECT_NEAR(work["framesPerCpuSecond"].get<double>(), report["frames"].get<double>() / cpu, 1e-6 * report["frames"].get<double>() / cpu);
 }
 
 TEST_F(HeadlessScript, FailedExpectationsExitOneNamingTheLine) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -28,10 +29,16 @@ constexpr double kHeadlessFrame = 1.0 / 60.0;
 
 int TargetFps() { return Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60; }
 
+// Processor time of the whole process (every thread: audio, the renderer's helpers) since it started.
+double ProcessCpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
 // How long the frames took to make (update and drawing, without the wait for the next frame), in real time:
-// what decides whether a window holds its frame rate.
-nlohmann::json FrameWork(std::vector<float> ms, int fps) {
+// what decides whether a window holds its frame rate. The processor time says what the run cost the machine
+// (a window that sleeps between frames still shows what each frame asked of the cores).
+nlohmann::json FrameWork(std::vector<float> ms, int fps, long frames, double cpuSeconds) {
   nlohmann::json out = nlohmann::json::object();
+  out["cpuSeconds"] = cpuSeconds;
+  out["framesPerCpuSecond"] = cpuSeconds > 0 ? static_cast<double>(frames) / cpuSeconds : 0.0;
   if (ms.empty()) return out;
   std::sort(ms.begin(), ms.end());
   auto at = [&ms](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * static_cast<double>(ms.size())))]; };
@@ -85,6 +92,7 @@ nlohmann::json Driver::Report(Engine& engine, long frames, double simulated, dou
 
 int Driver::Run(const std::function<void(Engine&)>& registerScenes) {
   auto wallStart = std::chrono::steady_clock::now();
+  const double cpuStart = ProcessCpuSeconds();
 
   if (!options_.dataDir.empty()) Application::SetPersistentDataPath(options_.dataDir);
   std::filesystem::path dataDir = Application::persistentDataPath();
@@ -190,7 +198,7 @@ int Driver::Run(const std::function<void(Engine&)>& registerScenes) {
       std::ofstream out(options_.report, std::ios::trunc);
       if (out) {
         nlohmann::json report = Report(engine, frames, simulated, wall);
-        report["frameWork"] = FrameWork(std::move(workMs), TargetFps());
+        report["frameWork"] = FrameWork(std::move(workMs), TargetFps(), frames, ProcessCpuSeconds() - cpuStart);
         out << report.dump(2) << "\n";
       } else {
         Log::Error("Report {} could not be written", options_.report);
