@@ -22,6 +22,8 @@ struct RoutineHandle {
 
 class Behaviour : public Component {
  public:
+  Behaviour() { life().behaviour = true; }
+
   RoutineHandle StartRoutine(Routine routine);
   void StopRoutine(RoutineHandle handle);
   void StopAllRoutines();

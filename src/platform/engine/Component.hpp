@@ -4,6 +4,9 @@
 // hierarchy (or the component is switched), Start once before the first Update, Update/LateUpdate every
 // frame, FixedUpdate every physics step, OnDestroy when it goes. Exceptions thrown from them are caught and
 // logged by the engine.
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/engine/Object.hpp"
@@ -33,9 +36,10 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The defaults note that they ran, so the engine stops calling a component that does not override them.
+  virtual void FixedUpdate() { life_.defaultHooks |= LifeState::kFixedUpdate; }
+  virtual void Update() { life_.defaultHooks |= LifeState::kUpdate; }
+  virtual void LateUpdate() { life_.defaultHooks |= LifeState::kLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnCollisionEnter2D(const Collision2D&) {}
@@ -50,11 +54,17 @@ class Component : public Object {
 
   // Engine bookkeeping.
   struct LifeState {
+    // Per-frame hooks, in the order a frame runs them; also the bits of defaultHooks.
+    enum Hook : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
+    static constexpr std::size_t kHookCount = 3;
+    static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
     bool awoken = false;
     bool enableCalled = false;  // OnEnable ran and OnDisable has not
     bool started = false;
     bool destroyed = false;
-    std::size_t registryIndex = static_cast<std::size_t>(-1);
+    bool behaviour = false;         // is a Behaviour (set by its constructor; spares the engine a cast)
+    std::uint8_t defaultHooks = 0;  // hooks whose empty default ran: not overridden
+    std::array<std::size_t, kHookCount> hookSlot{kNoSlot, kNoSlot, kNoSlot};  // index in the engine's lists
   };
   LifeState& life() { return life_; }
 

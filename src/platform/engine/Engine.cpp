@@ -11,6 +11,8 @@ namespace engine {
 namespace {
 Engine* instance = nullptr;
 constexpr double kTimeEpsilon = 1e-6;
+// Indexes of the per-frame hooks' lists; the bit of hook i in LifeState::defaultHooks is 1 << i.
+constexpr std::size_t kFixedUpdateList = 0, kUpdateList = 1, kLateUpdateList = 2;
 }  // namespace
 
 Engine::Engine(EngineConfig config)
@@ -52,17 +54,42 @@ void Engine::AddModule(EngineModule* module) {
   if (module && std::find(modules_.begin(), modules_.end(), module) == modules_.end()) modules_.push_back(module);
 }
 
-void Engine::RemoveModule(EngineModule* module) { std::erase(modules_, module); }
-
-void Engine::Guard(const Component* component, const char* what, const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    std::string where = component && component->gameObject() ? component->gameObject()->name : std::string("?");
-    Log::Exception(e, fmt::format("{} ({})", where, what));
-  } catch (...) {
-    Log::Error("unknown exception in {}", what);
+void Engine::RemoveModule(EngineModule* module) {
+  if (!module) return;
+  if (modulesVisiting_ == 0) {
+    std::erase(modules_, module);
+    return;
   }
+  // Erasing now would shift the modules of the walk in progress.
+  std::replace(modules_.begin(), modules_.end(), module, static_cast<EngineModule*>(nullptr));
+  moduleHoles_ = true;
+}
+
+template <typename Call>
+void Engine::ForEachModule(Call call) {
+  struct Visit {
+    Engine& e;
+    explicit Visit(Engine& engine) : e(engine) { ++e.modulesVisiting_; }
+    ~Visit() {
+      if (--e.modulesVisiting_ == 0 && e.moduleHoles_) {
+        std::erase(e.modules_, nullptr);
+        e.moduleHoles_ = false;
+      }
+    }
+    Visit(const Visit&) = delete;
+    Visit& operator=(const Visit&) = delete;
+  } visit(*this);
+  for (std::size_t i = 0, n = modules_.size(); i < n; ++i)
+    if (EngineModule* m = modules_[i]) call(*m);
+}
+
+void Engine::LogFailure(const Component* component, const char* what, const std::exception* error) {
+  if (!error) {
+    Log::Error("unknown exception in {}", what);
+    return;
+  }
+  std::string where = component && component->gameObject() ? component->gameObject()->name : std::string("?");
+  Log::Exception(*error, fmt::format("{} ({})", where, what));
 }
 
 // ---------------------------------------------------------------- frame
@@ -84,7 +111,7 @@ void Engine::Frame() {
   Time::frameCount++;
 
   MainThreadQueue::Main().Drain();
-  for (EngineModule* m : std::vector(modules_)) m->BeginFrame();
+  ForEachModule([](EngineModule& m) { m.BeginFrame(); });
   RunPendingStarts();
 
   accumulator_ += Time::deltaTime;
@@ -97,33 +124,57 @@ void Engine::Frame() {
     }
     Time::inFixedTimeStep = true;
     Time::deltaTime = Time::fixedDeltaTime;
-    ForEachLive([](Component& c) { c.FixedUpdate(); }, "FixedUpdate");
-    for (EngineModule* m : std::vector(modules_)) m->FixedStep(Time::fixedDeltaTime);
-    for (EngineModule* m : std::vector(modules_)) m->AfterFixedStep();
+    ForEachLive(kFixedUpdateList, "FixedUpdate", [](Component& c) { c.FixedUpdate(); });
+    ForEachModule([](EngineModule& m) { m.FixedStep(Time::fixedDeltaTime); });
+    ForEachModule([](EngineModule& m) { m.AfterFixedStep(); });
     Time::fixedTime += Time::fixedDeltaTime;
     accumulator_ -= Time::fixedDeltaTime;
     Time::inFixedTimeStep = false;
     ++steps;
   }
   Time::deltaTime = frameDelta;
-  for (EngineModule* m : std::vector(modules_)) m->PreUpdate();
+  ForEachModule([](EngineModule& m) { m.PreUpdate(); });
 
   RunPendingStarts();
-  ForEachLive([](Component& c) { c.Update(); }, "Update");
+  ForEachLive(kUpdateList, "Update", [](Component& c) { c.Update(); });
   TickInvokes();
   TickRoutines();
-  ForEachLive([](Component& c) { c.LateUpdate(); }, "LateUpdate");
-  for (EngineModule* m : std::vector(modules_)) m->LateFrame(Time::deltaTime, Time::unscaledDeltaTime);
-  for (EngineModule* m : std::vector(modules_)) m->Render();
+  ForEachLive(kLateUpdateList, "LateUpdate", [](Component& c) { c.LateUpdate(); });
+  ForEachModule([](EngineModule& m) { m.LateFrame(Time::deltaTime, Time::unscaledDeltaTime); });
+  ForEachModule([](EngineModule& m) { m.Render(); });
   EndOfFrame();
 }
 
-void Engine::ForEachLive(const std::function<void(Component&)>& call, const char* what) {
-  for (std::size_t i = 0; i < registry_.size(); ++i) {
-    Component* c = registry_[i];
-    if (!c || !c->life().started || !c->isActiveAndEnabled()) continue;
-    Guard(c, what, [&] { call(*c); });
+template <typename Call>
+void Engine::ForEachLive(std::size_t hook, const char* what, Call call) {
+  auto& list = hooks_[hook];
+  const auto bit = static_cast<std::uint8_t>(1u << hook);
+  // Components attached meanwhile are appended and seen by the same walk; one that throws is skipped over.
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    try {
+      for (; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (!c) continue;
+        if (c->life().defaultHooks & bit) {
+          Drop(hook, i);
+          continue;
+        }
+        if (!c->life().started || !c->isActiveAndEnabled()) continue;
+        call(*c);
+        if (list[i] == c && (c->life().defaultHooks & bit)) Drop(hook, i);
+      }
+    } catch (const std::exception& e) {
+      LogFailure(list[i], what, &e);
+    } catch (...) {
+      LogFailure(list[i], what, nullptr);
+    }
   }
+}
+
+void Engine::Drop(std::size_t hook, std::size_t slot) {
+  hooks_[hook][slot]->life().hookSlot[hook] = Component::LifeState::kNoSlot;
+  hooks_[hook][slot] = nullptr;
+  hookHoles_ = true;
 }
 
 void Engine::RunPendingStarts() {
@@ -144,14 +195,17 @@ void Engine::EndOfFrame() {
   ProcessLoads();
   Compact();
   Prefs::Commit();  // a crash loses at most this frame's changes
-  for (EngineModule* m : std::vector(modules_)) m->EndFrame();
+  ForEachModule([](EngineModule& m) { m.EndFrame(); });
 }
 
 void Engine::Compact() {
-  if (!registryHoles_) return;
-  std::erase(registry_, nullptr);
-  for (std::size_t i = 0; i < registry_.size(); ++i) registry_[i]->life().registryIndex = i;
-  registryHoles_ = false;
+  if (!hookHoles_) return;
+  for (std::size_t hook = 0; hook < hooks_.size(); ++hook) {
+    auto& list = hooks_[hook];
+    std::erase(list, nullptr);
+    for (std::size_t i = 0; i < list.size(); ++i) list[i]->life().hookSlot[hook] = i;
+  }
+  hookHoles_ = false;
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -177,8 +231,11 @@ void Engine::NoteCreated(GameObject& object) {
 }
 
 void Engine::OnComponentAttached(Component& component) {
-  component.life().registryIndex = registry_.size();
-  registry_.push_back(&component);
+  for (std::size_t hook = 0; hook < hooks_.size(); ++hook) {
+    if (component.life().defaultHooks & (1u << hook)) continue;
+    component.life().hookSlot[hook] = hooks_[hook].size();
+    hooks_[hook].push_back(&component);
+  }
   GameObject* owner = component.gameObject();
   if (!owner || owner->lifecycleDeferred || !owner->activeInHierarchy()) return;
   CallAwakeAndEnable(component);
@@ -224,7 +281,7 @@ void Engine::RunLifecycleOnDeactivate(GameObject& object) {
   for (auto& ref : comps) {
     Component* c = ref.get();
     if (!c) continue;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) StopRoutines(*b);
+    if (c->life().behaviour) StopRoutines(*static_cast<Behaviour*>(c));
     if (!c->life().enableCalled) continue;
     c->life().enableCalled = false;
     Guard(c, "OnDisable", [c] { c->OnDisable(); });
@@ -244,12 +301,15 @@ void Engine::OnActiveChanged(const std::vector<GameObject*>& changed) {
 }
 
 void Engine::Unregister(Component& component) {
-  std::size_t idx = component.life().registryIndex;
-  if (idx < registry_.size() && registry_[idx] == &component) {
-    registry_[idx] = nullptr;
-    registryHoles_ = true;
+  for (std::size_t hook = 0; hook < hooks_.size(); ++hook) {
+    std::size_t slot = component.life().hookSlot[hook];
+    if (slot < hooks_[hook].size() && hooks_[hook][slot] == &component) Drop(hook, slot);
   }
-  component.life().registryIndex = static_cast<std::size_t>(-1);
+}
+
+void Engine::MarkDestroyed(Component& component) {
+  component.life().destroyed = true;
+  if (GameObject* owner = component.gameObject()) owner->ForgetLookups();
 }
 
 void Engine::QueueDestroy(Object* target, bool isGameObject, float delay) {
@@ -290,9 +350,10 @@ void Engine::DestroyNow(GameObject& object) {
   for (GameObject* g : all) g->destroyed = true;
   for (GameObject* g : all) {
     for (auto& c : g->components()) {
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-        StopRoutines(*b);
-        CancelInvoke(*b, nullptr);
+      if (c->life().behaviour) {
+        auto& b = static_cast<Behaviour&>(*c);
+        StopRoutines(b);
+        CancelInvoke(b, nullptr);
       }
       if (!c->life().enableCalled) continue;
       c->life().enableCalled = false;
@@ -301,7 +362,7 @@ void Engine::DestroyNow(GameObject& object) {
   }
   for (GameObject* g : all) {
     for (auto& c : g->components()) {
-      c->life().destroyed = true;
+      MarkDestroyed(*c);
       if (c->life().awoken) Guard(c.get(), "OnDestroy", [&c] { c->OnDestroy(); });
     }
   }
@@ -311,15 +372,16 @@ void Engine::DestroyNow(GameObject& object) {
 
 void Engine::DestroyNow(Component& component) {
   if (component.life().destroyed) return;
-  if (auto* b = dynamic_cast<Behaviour*>(&component)) {
-    StopRoutines(*b);
-    CancelInvoke(*b, nullptr);
+  if (component.life().behaviour) {
+    auto& b = static_cast<Behaviour&>(component);
+    StopRoutines(b);
+    CancelInvoke(b, nullptr);
   }
   if (component.life().enableCalled) {
     component.life().enableCalled = false;
     Guard(&component, "OnDisable", [&component] { component.OnDisable(); });
   }
-  component.life().destroyed = true;
+  MarkDestroyed(component);
   if (component.life().awoken) Guard(&component, "OnDestroy", [&component] { component.OnDestroy(); });
   if (GameObject* owner = component.gameObject()) owner->RemoveComponent(&component);
 }
@@ -370,7 +432,7 @@ void Engine::ProcessLoads() {
 }
 
 void Engine::UnloadScene(Scene& scene) {
-  for (EngineModule* m : std::vector(modules_)) m->OnSceneUnloading(scene);
+  ForEachModule([&scene](EngineModule& m) { m.OnSceneUnloading(scene); });
   std::vector<Ref<GameObject>> roots;
   for (auto& r : scene.roots()) roots.emplace_back(r.get());
   for (auto& ref : roots)
@@ -398,7 +460,7 @@ void Engine::LoadSceneNow(const std::string& name) {
     Log::Exception(e, fmt::format("building scene {}", name));
   }
   EndBuild();
-  for (EngineModule* m : std::vector(modules_)) m->OnSceneLoaded(*activeScene_);
+  ForEachModule([this](EngineModule& m) { m.OnSceneLoaded(*activeScene_); });
   for (auto& [id, listener] : std::vector(sceneLoaded_)) {
     try {
       listener(*activeScene_);
@@ -462,10 +524,14 @@ bool Engine::RoutineReady(RoutineEntry& e) {
   const RoutineState& s = e.state;
   bool nextFrame = Time::frameCount > s.frame;
   switch (s.wait) {
-    case WaitKind::None: return true;
-    case WaitKind::NextFrame: return nextFrame;
-    case WaitKind::Scaled: return nextFrame && scaledTime_ + kTimeEpsilon >= s.until;
-    case WaitKind::Realtime: return nextFrame && realtime_ + kTimeEpsilon >= s.until;
+    case WaitKind::None:
+      return true;
+    case WaitKind::NextFrame:
+      return nextFrame;
+    case WaitKind::Scaled:
+      return nextFrame && scaledTime_ + kTimeEpsilon >= s.until;
+    case WaitKind::Realtime:
+      return nextFrame && realtime_ + kTimeEpsilon >= s.until;
     case WaitKind::Until: {
       if (!nextFrame || !s.predicate) return nextFrame;
       bool ready = false;
@@ -512,8 +578,8 @@ void Engine::AddInvoke(Behaviour& owner, std::string name, float delay, float pe
     Log::Warning("InvokeRepeating {} with a period of {}: called once", name, period);
     repeating = false;
   }
-  invokes_.push_back({Ref<Behaviour>(&owner), &owner, std::move(name), scaledTime_ + std::max(0.0f, delay), period,
-                      repeating});
+  invokes_.push_back(
+      {Ref<Behaviour>(&owner), &owner, std::move(name), scaledTime_ + std::max(0.0f, delay), period, repeating});
 }
 
 void Engine::TickInvokes() {

@@ -2,8 +2,10 @@
 // The engine: owns the scenes, runs the frame loop and the lifecycle of every component, schedules routines,
 // delayed calls and destruction. One instance at a time; the static facades (Time, SceneManager, ...) reach it.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,7 +21,7 @@
 namespace engine {
 
 struct EngineConfig {
-  std::unique_ptr<Clock> clock;  // null: the steady clock
+  std::unique_ptr<Clock> clock;   // null: the steady clock
   int maxFixedStepsPerFrame = 5;  // a slow frame slows the game instead of spiralling
 };
 
@@ -89,7 +91,17 @@ class Engine {
   bool IsInvoking(const Behaviour& owner, const std::string* name) const;
 
   // Runs `call` and logs whatever it throws, naming the component and the callback.
-  static void Guard(const Component* component, const char* what, const std::function<void()>& call);
+  template <typename Call>
+  static void Guard(const Component* component, const char* what, Call&& call) {
+    try {
+      call();
+    } catch (const std::exception& e) {
+      LogFailure(component, what, &e);
+    } catch (...) {
+      LogFailure(component, what, nullptr);
+    }
+  }
+  static void LogFailure(const Component* component, const char* what, const std::exception* error);
 
  private:
   struct RoutineEntry {
@@ -124,7 +136,13 @@ class Engine {
   void RunLifecycleOnDeactivate(GameObject& object);
   void CallAwakeAndEnable(Component& component);
   void RunPendingStarts();
-  void ForEachLive(const std::function<void(Component&)>& call, const char* what);
+  template <typename Call>
+  void ForEachLive(std::size_t hook, const char* what, Call call);
+  // Visits the modules there were when it began; one removed meanwhile is skipped, one added waits.
+  template <typename Call>
+  void ForEachModule(Call call);
+  void Drop(std::size_t hook, std::size_t slot);
+  void MarkDestroyed(Component& component);
   void TickInvokes();
   void TickRoutines();
   void EndOfFrame();
@@ -138,7 +156,9 @@ class Engine {
   std::unique_ptr<Clock> clock_;
   int maxFixedSteps_;
   double startReal_ = 0, lastReal_ = 0, realtime_ = 0, scaledTime_ = 0, unscaledTime_ = 0, accumulator_ = 0;
-  std::vector<EngineModule*> modules_;
+  std::vector<EngineModule*> modules_;  // null: removed while being visited
+  int modulesVisiting_ = 0;
+  bool moduleHoles_ = false;
 
   std::unique_ptr<Scene> activeScene_;
   std::unique_ptr<Scene> persistent_;
@@ -151,8 +171,10 @@ class Engine {
   int buildDepth_ = 0;
   std::vector<Ref<GameObject>> deferred_;
 
-  std::vector<Component*> registry_;
-  bool registryHoles_ = false;
+  // Per hook, the components that may override it, in registration order (null: gone, compacted at the end
+  // of the frame). A component leaves a list once the hook's default runs for it.
+  std::array<std::vector<Component*>, Component::LifeState::kHookCount> hooks_;
+  bool hookHoles_ = false;
   std::vector<Ref<Component>> pendingStart_;
   std::vector<PendingDestroy> destroyQueue_;
 

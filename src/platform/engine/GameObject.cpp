@@ -38,11 +38,13 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.gameObject_ = this;
   components_.push_back(std::move(component));
+  lookups_.clear();
   if (Engine* e = Engine::TryGet()) e->OnComponentAttached(c);
 }
 
 void GameObject::RemoveComponent(Component* component) {
   std::erase_if(components_, [component](auto& c) { return c.get() == component; });
+  lookups_.clear();
 }
 
 std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
@@ -90,9 +92,11 @@ GameObject* FindInScenes(const std::function<bool(GameObject&)>& match, bool inc
   if (!e) return nullptr;
   GameObject* found = nullptr;
   for (Scene* s : e->loadedScenes()) {
-    s->ForEachObject([&](GameObject& g) {
-      if (!found && !g.destroyed && (includeInactive || g.activeInHierarchy()) && match(g)) found = &g;
-    }, includeInactive);
+    s->ForEachObject(
+        [&](GameObject& g) {
+          if (!found && !g.destroyed && (includeInactive || g.activeInHierarchy()) && match(g)) found = &g;
+        },
+        includeInactive);
     if (found) break;
   }
   return found;
@@ -102,8 +106,7 @@ GameObject* FindInScenes(const std::function<bool(GameObject&)>& match, bool inc
 
 GameObject* GameObject::Find(std::string_view nameOrPath) {
   auto slash = nameOrPath.find('/');
-  if (slash == std::string_view::npos)
-    return FindInScenes([&](GameObject& g) { return g.name == nameOrPath; }, false);
+  if (slash == std::string_view::npos) return FindInScenes([&](GameObject& g) { return g.name == nameOrPath; }, false);
   std::string_view head = nameOrPath.substr(0, slash);
   GameObject* root = FindInScenes([&](GameObject& g) { return g.name == head; }, false);
   if (!root) return nullptr;
@@ -120,9 +123,11 @@ void GameObject::ForEachObject(const std::function<bool(GameObject&)>& visit, bo
   if (!e) return;
   bool goOn = true;
   for (Scene* s : e->loadedScenes()) {
-    s->ForEachObject([&](GameObject& g) {
-      if (goOn && !g.destroyed && (includeInactive || g.activeInHierarchy())) goOn = visit(g);
-    }, includeInactive);
+    s->ForEachObject(
+        [&](GameObject& g) {
+          if (goOn && !g.destroyed && (includeInactive || g.activeInHierarchy())) goOn = visit(g);
+        },
+        includeInactive);
     if (!goOn) break;
   }
 }
@@ -136,9 +141,11 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view t) 
   Engine* e = Engine::TryGet();
   if (!e) return out;
   for (Scene* s : e->loadedScenes())
-    s->ForEachObject([&](GameObject& g) {
-      if (!g.destroyed && g.activeInHierarchy() && g.tag == t) out.push_back(&g);
-    }, false);
+    s->ForEachObject(
+        [&](GameObject& g) {
+          if (!g.destroyed && g.activeInHierarchy() && g.tag == t) out.push_back(&g);
+        },
+        false);
   return out;
 }
 

@@ -1,5 +1,11 @@
 #pragma once
 // An object of a scene: name, tag, active flag, a Transform, child objects and components, all owned here.
+//
+// GetComponent<T> is called every frame by the UI and the game, so each object remembers its answers: a
+// small table from type to the first live match (or to none) in attach order. The dynamic_cast scan runs
+// once per object and type; the table is emptied whenever a component is attached, removed or marked
+// destroyed, which are the only things that can change an answer. A table per object (instead of bases
+// registered at AddComponent) keeps working for interfaces and for bases nobody listed.
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,13 +47,22 @@ class GameObject final : public Object {
   }
   template <typename T>
   T* GetComponent() const {
+    const void* type = &kTypeKey<T>;
+    for (const Lookup& l : lookups_)
+      if (l.type == type) return static_cast<T*>(l.found);
+    T* found = nullptr;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->life_.destroyed) return t;
-    return nullptr;
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->life_.destroyed) {
+        found = t;
+        break;
+      }
+    lookups_.push_back({type, found});
+    return found;
   }
   template <typename T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
+    if (!GetComponent<T>()) return out;
     for (auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->life_.destroyed) out.push_back(t);
     return out;
@@ -107,12 +122,20 @@ class GameObject final : public Object {
   void ReparentTo(GameObject* newParent, Scene* newScene);
   std::unique_ptr<GameObject> DetachFromOwner();
   void RefreshActiveInHierarchy(bool parentActive, std::vector<GameObject*>& changed);
+  // Call after marking one of its components destroyed.
+  void ForgetLookups() { lookups_.clear(); }
   bool destroyed = false;
   bool lifecycleDeferred = false;  // true while a builder is still wiring it
 
  private:
   friend class Transform;
   friend class Scene;
+  template <typename T>
+  static constexpr char kTypeKey = 0;  // its address names the type
+  struct Lookup {
+    const void* type;
+    void* found;  // already converted to the asked type, or null
+  };
   Scene* scene_;
   GameObject* parent_ = nullptr;
   Transform transform_;
@@ -120,6 +143,7 @@ class GameObject final : public Object {
   bool activeInHierarchy_ = true;
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<std::unique_ptr<GameObject>> children_;
+  mutable std::vector<Lookup> lookups_;
 };
 
 }  // namespace engine

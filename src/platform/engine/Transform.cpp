@@ -1,6 +1,7 @@
 #include "platform/engine/Transform.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Scene.hpp"
@@ -90,27 +91,67 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   }
 }
 
-Affine2 Transform::LocalMatrix() const {
+namespace {
+// Bits, not ==: -0 and 0 give different signs of zero downstream, and NaN must still hit.
+bool SameBits(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; }
+std::uint64_t nextWorldVersion = 1;
+}  // namespace
+
+const Transform::Turn& Transform::turn() const {
+  if (turn_.made && SameBits(turn_.angles, localEulerAngles)) return turn_;
   float rz = localEulerAngles.z * kDeg2Rad;
-  float sx = localScale.x * std::cos(localEulerAngles.y * kDeg2Rad);
-  float sy = localScale.y * std::cos(localEulerAngles.x * kDeg2Rad);
-  float cs = std::cos(rz), sn = std::sin(rz);
+  turn_.angles = localEulerAngles;
+  turn_.cosX = std::cos(localEulerAngles.x * kDeg2Rad);
+  turn_.cosY = std::cos(localEulerAngles.y * kDeg2Rad);
+  turn_.cosZ = std::cos(rz);
+  turn_.sinZ = std::sin(rz);
+  turn_.made = true;
+  return turn_;
+}
+
+Affine2 Transform::LocalMatrix() const {
+  const Turn& t = turn();
+  float sx = localScale.x * t.cosY;
+  float sy = localScale.y * t.cosX;
+  float cs = t.cosZ, sn = t.sinZ;
   return {cs * sx, sn * sx, -sn * sy, cs * sy, localPosition.x, localPosition.y};
 }
 
-Affine2 Transform::LocalToWorld() const {
+const Transform::World& Transform::world() const {
+  const Transform* up = parent();
+  std::uint64_t parentVersion = up ? up->world().version : 0;  // checks the whole chain above first
+  World& w = world_;
+  if (w.version != 0 && w.parentVersion == parentVersion && SameBits(w.fromPosition, localPosition) &&
+      SameBits(w.fromEulerAngles, localEulerAngles) && SameBits(w.fromScale, localScale))
+    return w;
+  // Same products, sums and order as walking the chain uncached, so the bits do not depend on the cache.
   Affine2 m = LocalMatrix();
-  for (const Transform* p = parent(); p; p = p->parent()) m = p->LocalMatrix() * m;
-  return m;
+  float z = localPosition.z;
+  Vector3 e = localEulerAngles;
+  Vector3 s = localScale;
+  for (const Transform* t = up; t; t = t->parent()) {
+    m = t->LocalMatrix() * m;
+    z += t->localPosition.z;
+    e += t->localEulerAngles;
+    s = {s.x * t->localScale.x, s.y * t->localScale.y, s.z * t->localScale.z};
+  }
+  Vector2 p =
+      up ? up->world_.matrix.Apply({localPosition.x, localPosition.y}) : Vector2{localPosition.x, localPosition.y};
+  w.matrix = m;
+  w.position = {p.x, p.y, z};
+  w.eulerAngles = e;
+  w.scale = s;
+  w.fromPosition = localPosition;
+  w.fromEulerAngles = localEulerAngles;
+  w.fromScale = localScale;
+  w.parentVersion = parentVersion;
+  w.version = nextWorldVersion++;
+  return w;
 }
 
-Vector3 Transform::position() const {
-  Vector2 p = parent() ? parent()->LocalToWorld().Apply({localPosition.x, localPosition.y})
-                       : Vector2{localPosition.x, localPosition.y};
-  float z = localPosition.z;
-  for (const Transform* t = parent(); t; t = t->parent()) z += t->localPosition.z;
-  return {p.x, p.y, z};
-}
+Affine2 Transform::LocalToWorld() const { return world().matrix; }
+
+Vector3 Transform::position() const { return world().position; }
 
 void Transform::SetPosition(Vector3 world) {
   if (!parent()) {
@@ -122,23 +163,14 @@ void Transform::SetPosition(Vector3 world) {
   localPosition = {local.x, local.y, world.z - parentZ};
 }
 
-Vector3 Transform::eulerAngles() const {
-  Vector3 e = localEulerAngles;
-  for (const Transform* t = parent(); t; t = t->parent()) e += t->localEulerAngles;
-  return e;
-}
+Vector3 Transform::eulerAngles() const { return world().eulerAngles; }
 
 void Transform::SetEulerAngles(Vector3 world) {
   Vector3 parentEuler = parent() ? parent()->eulerAngles() : Vector3{};
   localEulerAngles = world - parentEuler;
 }
 
-Vector3 Transform::lossyScale() const {
-  Vector3 s = localScale;
-  for (const Transform* t = parent(); t; t = t->parent())
-    s = {s.x * t->localScale.x, s.y * t->localScale.y, s.z * t->localScale.z};
-  return s;
-}
+Vector3 Transform::lossyScale() const { return world().scale; }
 
 Vector2 Transform::right() const { return LocalToWorld().ApplyVector({1, 0}).normalized(); }
 Vector2 Transform::up() const { return LocalToWorld().ApplyVector({0, 1}).normalized(); }
