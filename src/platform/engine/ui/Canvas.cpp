@@ -49,7 +49,8 @@ void LayoutTree(GameObject& object, Rect parentRect) {
 void DrawTree(RenderContext& ctx, GameObject& object, bool isRoot, Rect parentRect) {
   if (!object.activeInHierarchy() || object.destroyed) return;
   float groupAlpha = 1.0f;
-  if (auto* group = object.GetComponent<CanvasGroup>(); group && group->enabled()) groupAlpha = group->alpha;
+  if (auto* group = CanvasGroup::AnyAlive() ? object.GetComponent<CanvasGroup>() : nullptr; group && group->enabled())
+    groupAlpha = group->alpha;
   if (groupAlpha <= 0.0f) return;
   if (groupAlpha < 1.0f) ctx.PushOpacity(groupAlpha);
   const RectTransform* rt = isRoot ? nullptr : object.GetComponent<RectTransform>();
@@ -88,7 +89,7 @@ void DrawTree(RenderContext& ctx, GameObject& object, bool isRoot, Rect parentRe
 void RaycastTree(const GameObject& object, const Affine2& parentToScreen, Rect parentRect, Vector2 screen, bool blocks,
                  bool isRoot, const Affine2& rootMatrix, std::vector<GameObject*>& hits) {
   if (!object.activeInHierarchy() || object.destroyed) return;
-  if (auto* group = object.GetComponent<CanvasGroup>(); group && group->enabled()) {
+  if (auto* group = CanvasGroup::AnyAlive() ? object.GetComponent<CanvasGroup>() : nullptr; group && group->enabled()) {
     if (group->ignoreParentGroups) blocks = true;
     blocks = blocks && group->blocksRaycasts;
   }
