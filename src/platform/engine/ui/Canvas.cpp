@@ -25,19 +25,17 @@ Vector2 ScreenSize() {
   return {static_cast<float>(Application::ScreenWidth()), static_cast<float>(Application::ScreenHeight())};
 }
 
-Affine2 LocalOf(const GameObject& object) {
-  if (auto* rt = object.GetComponent<RectTransform>()) return rt->LayoutLocalMatrix();
-  return object.transform().LocalMatrix();
+// An object's local matrix and box for the box of its parent, as the walks down the tree hand it over.
+Affine2 LocalOf(const GameObject& object, const RectTransform* rt, Rect parentRect) {
+  return rt ? rt->LayoutLocalMatrixWithin(parentRect) : object.transform().LocalMatrix();
 }
 
-Rect RectOf(const GameObject& object) {
-  if (auto* rt = object.GetComponent<RectTransform>()) return rt->rect();
-  return {};
-}
+Rect RectOf(const RectTransform* rt, Rect parentRect) { return rt ? rt->RectWithin(parentRect) : Rect{}; }
 
 bool Invertible(const Affine2& m) { return std::fabs(m.a * m.d - m.b * m.c) > 1e-10f; }
 
-// Each box is worked out once, from its parent's, on the way down.
+// Each box is worked out once, from its parent's, on the way down. Hidden branches are laid out too: a
+// widget waiting to show sits where the layout puts it, and tweens that bring it in start from there.
 void LayoutTree(GameObject& object, Rect parentRect) {
   Rect own{};
   if (auto* rt = object.GetComponent<RectTransform>())
@@ -48,21 +46,23 @@ void LayoutTree(GameObject& object, Rect parentRect) {
     if (!child->destroyed) LayoutTree(*child, own);
 }
 
-void DrawTree(RenderContext& ctx, GameObject& object, bool isRoot) {
+void DrawTree(RenderContext& ctx, GameObject& object, bool isRoot, Rect parentRect) {
   if (!object.activeInHierarchy() || object.destroyed) return;
   float groupAlpha = 1.0f;
-  if (auto* group = object.GetComponent<CanvasGroup>(); group && group->enabled()) groupAlpha = group->alpha;
+  if (auto* group = CanvasGroup::AnyAlive() ? object.GetComponent<CanvasGroup>() : nullptr; group && group->enabled())
+    groupAlpha = group->alpha;
   if (groupAlpha <= 0.0f) return;
   if (groupAlpha < 1.0f) ctx.PushOpacity(groupAlpha);
+  const RectTransform* rt = isRoot ? nullptr : object.GetComponent<RectTransform>();
   if (!isRoot) {
-    Affine2 m = LocalOf(object);
+    Affine2 m = LocalOf(object, rt, parentRect);
     if (auto* sel = object.GetComponent<Selectable>(); sel && sel->visualScale() != 1.0f) {
       float s = sel->visualScale();
       m = m * Affine2{s, 0, 0, s, 0, 0};
     }
     ctx.PushTransform(m);
   }
-  Rect rect = isRoot ? object.GetComponent<Canvas>()->localRect() : RectOf(object);
+  Rect rect = isRoot ? object.GetComponent<Canvas>()->localRect() : RectOf(rt, parentRect);
   for (auto& c : object.components()) {
     auto* g = dynamic_cast<Graphic*>(c.get());
     if (!g || !g->enabled() || g->life().destroyed) continue;
@@ -80,23 +80,24 @@ void DrawTree(RenderContext& ctx, GameObject& object, bool isRoot) {
   std::vector<GameObject*> children;
   children.reserve(object.children().size());
   for (auto& child : object.children()) children.push_back(child.get());
-  for (GameObject* child : children) DrawTree(ctx, *child, false);
+  for (GameObject* child : children) DrawTree(ctx, *child, false, rect);
   if (masked) ctx.PopClipRect();
   if (!isRoot) ctx.PopTransform();
   if (groupAlpha < 1.0f) ctx.PopOpacity();
 }
 
-void RaycastTree(const GameObject& object, const Affine2& parentToScreen, Vector2 screen, bool blocks, bool isRoot,
-                 const Affine2& rootMatrix, std::vector<GameObject*>& hits) {
+void RaycastTree(const GameObject& object, const Affine2& parentToScreen, Rect parentRect, Vector2 screen, bool blocks,
+                 bool isRoot, const Affine2& rootMatrix, std::vector<GameObject*>& hits) {
   if (!object.activeInHierarchy() || object.destroyed) return;
-  if (auto* group = object.GetComponent<CanvasGroup>(); group && group->enabled()) {
+  if (auto* group = CanvasGroup::AnyAlive() ? object.GetComponent<CanvasGroup>() : nullptr; group && group->enabled()) {
     if (group->ignoreParentGroups) blocks = true;
     blocks = blocks && group->blocksRaycasts;
   }
-  Affine2 m = isRoot ? rootMatrix : parentToScreen * LocalOf(object);
+  const RectTransform* rt = isRoot ? nullptr : object.GetComponent<RectTransform>();
+  Affine2 m = isRoot ? rootMatrix : parentToScreen * LocalOf(object, rt, parentRect);
   if (!Invertible(m)) return;  // scaled to nothing: neither it nor its children can be hit
   Vector2 local = m.Inverse().Apply(screen);
-  Rect rect = isRoot ? object.GetComponent<Canvas>()->localRect() : RectOf(object);
+  Rect rect = isRoot ? object.GetComponent<Canvas>()->localRect() : RectOf(rt, parentRect);
   if (auto* mask = object.GetComponent<RectMask2D>(); mask && mask->enabled()) {
     float p = mask->padding;
     Rect inner{rect.x + p, rect.y + p, rect.width - 2 * p, rect.height - 2 * p};
@@ -112,7 +113,7 @@ void RaycastTree(const GameObject& object, const Affine2& parentToScreen, Vector
       }
     }
   }
-  for (auto& child : object.children()) RaycastTree(*child, m, screen, blocks, false, rootMatrix, hits);
+  for (auto& child : object.children()) RaycastTree(*child, m, rect, screen, blocks, false, rootMatrix, hits);
 }
 
 }  // namespace
@@ -133,7 +134,20 @@ float Canvas::ScaleFactorFor(Vector2 screen) const {
   return std::exp2(logScale);
 }
 
-float Canvas::scaleFactor() const { return ScaleFactorFor(ScreenSize()); }
+Canvas::ScaleInputs Canvas::CurrentScaleInputs() const {
+  return {ScreenSize(), referenceResolution, matchWidthOrHeight, constantScaleFactor, scaleMode};
+}
+
+float Canvas::scaleFactor() const {
+  const ScaleInputs now = CurrentScaleInputs();
+  if (scale_ <= 0 || !(now == scaleInputs_)) {
+    scaleInputs_ = now;
+    scale_ = ScaleFactorFor(now.screen);
+  }
+  return scale_;
+}
+
+bool Canvas::ScaleChangedSinceLayout() const { return !laidOut_ || !(CurrentScaleInputs() == laidScale_); }
 
 Vector2 Canvas::size() const { return ScreenSize() / scaleFactor(); }
 
@@ -144,7 +158,7 @@ Rect Canvas::localRect() const {
 
 Affine2 Canvas::LocalToScreenMatrix() const {
   Vector2 screen = ScreenSize();
-  float s = ScaleFactorFor(screen);
+  float s = scaleFactor();
   return {s, 0, 0, s, screen.x * 0.5f, screen.y * 0.5f};
 }
 
@@ -167,19 +181,31 @@ Canvas* Canvas::RootOf(const GameObject& object) {
 }
 
 Affine2 Canvas::ToCanvasLocal(const GameObject& object, const Canvas& canvas) {
+  // Up to the canvas once, then down again handing each box to its children.
+  std::vector<const GameObject*> path;
+  const GameObject* g = &object;
+  for (; g && g != canvas.gameObject(); g = g->parentObject()) path.push_back(g);
+  if (!g) return {};  // not under this canvas
   Affine2 m;
-  for (const GameObject* g = &object; g; g = g->parentObject()) {
-    if (g == canvas.gameObject()) return m;
-    m = LocalOf(*g) * m;
+  if (path.empty()) return m;
+  // Only boxes matter to children, so an object without one hands down an empty box, as the layout does.
+  const RectTransform* top = path.back()->GetComponent<RectTransform>();
+  Rect box = top ? top->parentRect() : Rect{};
+  for (auto it = path.rbegin(); it != path.rend(); ++it) {
+    const RectTransform* rt = it == path.rbegin() ? top : (*it)->GetComponent<RectTransform>();
+    m = m * LocalOf(**it, rt, box);
+    box = RectOf(rt, box);
   }
-  return {};  // not under this canvas
+  return m;
 }
 
 void Canvas::UpdateLayout() {
   if (!gameObject()) return;
+  laidScale_ = CurrentScaleInputs();
+  laidOut_ = true;
   if (isRootCanvas()) {
     Vector2 screen = ScreenSize();
-    float s = ScaleFactorFor(screen);
+    float s = scaleFactor();
     Transform& t = transform();
     t.localPosition = {screen.x * 0.5f, screen.y * 0.5f, t.localPosition.z};
     t.localScale = {s, s, 1};
@@ -204,18 +230,17 @@ std::vector<Canvas*> Canvas::RootCanvasesFrontToBack() {
 bool Canvas::ScreenLayerVisible() const { return isActiveAndEnabled() && isRootCanvas(); }
 
 void Canvas::DrawScreen(RenderContext& context) {
-  UpdateLayout();
   Vector2 target = context.targetSize();
   float s = ScaleFactorFor(target);
   context.PushTransform(Affine2{s, 0, 0, s, target.x * 0.5f, target.y * 0.5f});
-  DrawTree(context, *gameObject(), true);
+  DrawTree(context, *gameObject(), true, {});
   context.PopTransform();
 }
 
 void Canvas::Raycast(Vector2 screenPoint, std::vector<GameObject*>& hits) const {
   if (!gameObject() || !isActiveAndEnabled()) return;
   std::vector<GameObject*> ordered;
-  RaycastTree(*gameObject(), {}, screenPoint, true, true, LocalToScreenMatrix(), ordered);
+  RaycastTree(*gameObject(), {}, {}, screenPoint, true, true, LocalToScreenMatrix(), ordered);
   hits.insert(hits.end(), ordered.rbegin(), ordered.rend());
 }
 

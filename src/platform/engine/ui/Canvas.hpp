@@ -46,8 +46,11 @@ class Canvas : public Component, public ScreenLayer {
   // Matrix from an object's local space to its root canvas's local space (the canvas's parents ignored).
   static Affine2 ToCanvasLocal(const GameObject& object, const Canvas& canvas);
 
-  // Drives the canvas Transform and lays out every RectTransform under it.
+  // Drives the canvas Transform and lays out every RectTransform under it (unchanged ones cost a
+  // compare; see RectTransform).
   void UpdateLayout();
+  // Whether the screen or the scaling settings changed since the last UpdateLayout.
+  bool ScaleChangedSinceLayout() const;
   // Objects under the canvas whose raycast-target graphics contain the screen point, front-most first.
   // Inactive objects, disabled graphics, groups that do not block raycasts, points outside a RectMask2D
   // and objects scaled to nothing are passed over.
@@ -62,6 +65,20 @@ class Canvas : public Component, public ScreenLayer {
 
   // Every live canvas in creation order. Engine-internal.
   static const std::vector<Canvas*>& All();
+
+ private:
+  // Everything the scale depends on; the scale is worked out again only when one of them changes.
+  struct ScaleInputs {
+    Vector2 screen, referenceResolution;
+    float matchWidthOrHeight, constantScaleFactor;
+    CanvasScaleMode scaleMode;
+    bool operator==(const ScaleInputs&) const = default;
+  };
+  ScaleInputs CurrentScaleInputs() const;
+  mutable ScaleInputs scaleInputs_{};
+  mutable float scale_ = 0;  // 0: not worked out yet
+  ScaleInputs laidScale_{};
+  bool laidOut_ = false;
 };
 
 }  // namespace engine

@@ -4,8 +4,13 @@
 
 namespace engine {
 
+CanvasGroup::CanvasGroup() { ++alive_; }
+
+CanvasGroup::~CanvasGroup() { --alive_; }
+
 float CanvasGroup::GroupAlpha(const GameObject& object) {
   float a = 1.0f;
+  if (!AnyAlive()) return a;
   for (const GameObject* g = &object; g; g = g->parentObject()) {
     auto* group = g->GetComponent<CanvasGroup>();
     if (!group || !group->enabled()) continue;
@@ -16,6 +21,7 @@ float CanvasGroup::GroupAlpha(const GameObject& object) {
 }
 
 bool CanvasGroup::GroupsAllowInteraction(const GameObject& object) {
+  if (!AnyAlive()) return true;
   for (const GameObject* g = &object; g; g = g->parentObject()) {
     auto* group = g->GetComponent<CanvasGroup>();
     if (!group || !group->enabled()) continue;
@@ -26,6 +32,7 @@ bool CanvasGroup::GroupsAllowInteraction(const GameObject& object) {
 }
 
 bool CanvasGroup::GroupsBlockRaycasts(const GameObject& object) {
+  if (!AnyAlive()) return true;
   for (const GameObject* g = &object; g; g = g->parentObject()) {
     auto* group = g->GetComponent<CanvasGroup>();
     if (!group || !group->enabled()) continue;

@@ -11,6 +11,9 @@ class GameObject;
 
 class CanvasGroup : public Component, public ColorTarget {
  public:
+  CanvasGroup();
+  ~CanvasGroup() override;
+
   float alpha = 1.0f;
   bool interactable = true;
   bool blocksRaycasts = true;
@@ -20,10 +23,15 @@ class CanvasGroup : public Component, public ColorTarget {
   Color GetColor() const override { return {1, 1, 1, alpha}; }
   void SetColor(Color color) override { alpha = color.a; }
 
-  // What the groups on the object and above it allow.
+  // What the groups on the object and above it allow. With no group alive anywhere (most screens), these
+  // answer without walking the parents.
   static float GroupAlpha(const GameObject& object);
   static bool GroupsAllowInteraction(const GameObject& object);
   static bool GroupsBlockRaycasts(const GameObject& object);
+  static bool AnyAlive() { return alive_ > 0; }
+
+ private:
+  static inline int alive_ = 0;
 };
 
 }  // namespace engine

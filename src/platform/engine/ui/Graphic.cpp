@@ -8,7 +8,10 @@
 namespace engine {
 
 RectTransform* Graphic::rectTransform() const {
-  return gameObject() ? gameObject()->GetComponent<RectTransform>() : nullptr;
+  if (RectTransform* rt = rectTransform_.get()) return rt;
+  if (!gameObject()) return nullptr;
+  rectTransform_ = gameObject()->GetComponent<RectTransform>();
+  return rectTransform_.get();
 }
 
 Color Graphic::ApplyState(Color c) const {

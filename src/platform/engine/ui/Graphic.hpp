@@ -6,6 +6,7 @@
 #include "platform/engine/Automatable.hpp"
 #include "platform/engine/Component.hpp"
 #include "platform/engine/Math.hpp"
+#include "platform/engine/Object.hpp"
 
 namespace engine {
 
@@ -25,6 +26,7 @@ class Graphic : public Component, public ColorTarget {
   Color GetColor() const override { return color; }
   void SetColor(Color c) override { color = c; }
 
+  // Looked up once and kept (a component never moves to another object).
   RectTransform* rectTransform() const;
   // The colour to draw with: color with the state look mixed in.
   Color DrawColor() const { return ApplyState(color); }
@@ -40,6 +42,7 @@ class Graphic : public Component, public ColorTarget {
   bool SizeChanging(float pixelScale);
 
  private:
+  mutable Ref<RectTransform> rectTransform_;
   float lastPixelScale_ = 0;
   int scaleSettling_ = 0;  // frames left that still count as changing
 };

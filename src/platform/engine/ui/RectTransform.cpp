@@ -8,6 +8,8 @@
 namespace engine {
 namespace {
 
+std::uint64_t gLayoutCount = 0;
+
 Canvas* RootCanvasOn(const GameObject* object) {
   if (!object) return nullptr;
   Canvas* c = object->GetComponent<Canvas>();
@@ -54,15 +56,22 @@ Vector2 RectTransform::SizeWithin(Rect pr) const {
   return {(anchorMax.x - anchorMin.x) * pr.width + sizeDelta.x, (anchorMax.y - anchorMin.y) * pr.height + sizeDelta.y};
 }
 
+Rect RectTransform::ComputeRectWithin(Rect pr) const {
+  const Vector2 s = SizeWithin(pr);
+  return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+}
+
+Rect RectTransform::RectWithin(Rect pr) const { return LaidOutWithin(pr) ? rect_ : ComputeRectWithin(pr); }
+
 Vector2 RectTransform::size() const {
   if (Canvas* c = RootCanvasOn(gameObject())) return c->size();
-  return SizeWithin(parentRect());
+  const Rect r = RectWithin(parentRect());
+  return {r.width, r.height};
 }
 
 Rect RectTransform::rect() const {
   if (Canvas* c = RootCanvasOn(gameObject())) return c->localRect();
-  Vector2 s = size();
-  return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+  return RectWithin(parentRect());
 }
 
 Vector2 RectTransform::LocalPivotPosition() const { return PivotPositionWithin(parentRect()); }
@@ -73,9 +82,16 @@ Vector2 RectTransform::PivotPositionWithin(Rect pr) const {
   return Vector2{pr.x + pr.width * ax, pr.y + pr.height * ay} + anchoredPosition;
 }
 
-Vector2 RectTransform::LayoutPosition() const {
+bool RectTransform::MovedByOthers() const {
   const Vector3& lp = transform().localPosition;
-  if (hasWritten_ && (lp.x != written_.x || lp.y != written_.y)) return {lp.x, lp.y};
+  return hasWritten_ && (lp.x != written_.x || lp.y != written_.y);
+}
+
+Vector2 RectTransform::LayoutPosition() const {
+  if (MovedByOthers()) {
+    const Vector3& lp = transform().localPosition;
+    return {lp.x, lp.y};
+  }
   return LocalPivotPosition();
 }
 
@@ -83,6 +99,16 @@ Affine2 RectTransform::LayoutLocalMatrix() const {
   Affine2 m = transform().LocalMatrix();
   if (RootCanvasOn(gameObject())) return m;
   Vector2 p = LayoutPosition();
+  m.tx = p.x;
+  m.ty = p.y;
+  return m;
+}
+
+Affine2 RectTransform::LayoutLocalMatrixWithin(Rect pr) const {
+  Affine2 m = transform().LocalMatrix();
+  // Laid out and left alone: the Transform already holds the layout's position.
+  if (MovedByOthers() || LaidOutWithin(pr)) return m;
+  const Vector2 p = PivotPositionWithin(pr);
   m.tx = p.x;
   m.ty = p.y;
   return m;
@@ -96,18 +122,24 @@ void RectTransform::ApplyLayout() {
 Rect RectTransform::ApplyLayoutWithin(Rect pr) {
   if (!gameObject()) return {};
   if (Canvas* c = RootCanvasOn(gameObject())) return c->localRect();
+  const bool moved = MovedByOthers();
+  if (!moved && LaidOutWithin(pr)) return rect_;
+  ++gLayoutCount;
   Vector3& lp = transform().localPosition;
-  const Vector2 pivotAt = PivotPositionWithin(pr);
   // Someone placed the Transform (a move tween, a reparent keeping the world position): keep that place.
-  if (hasWritten_ && (lp.x != written_.x || lp.y != written_.y)) anchoredPosition += Vector2{lp.x, lp.y} - pivotAt;
+  if (moved) anchoredPosition += Vector2{lp.x, lp.y} - PivotPositionWithin(pr);
   Vector2 p = PivotPositionWithin(pr);
   lp.x = p.x;
   lp.y = p.y;
   written_ = p;
   hasWritten_ = true;
-  const Vector2 s = SizeWithin(pr);
-  return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+  laid_ = InputsWithin(pr);
+  rect_ = ComputeRectWithin(pr);
+  laidOut_ = true;
+  return rect_;
 }
+
+std::uint64_t RectTransform::LayoutCount() { return gLayoutCount; }
 
 Canvas* RectTransform::rootCanvas() const { return gameObject() ? Canvas::RootOf(*gameObject()) : nullptr; }
 

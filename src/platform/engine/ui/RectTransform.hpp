@@ -6,6 +6,14 @@
 // its x/y position is driven by the layout. Where someone else puts the Transform (a move tween, a reparent
 // that keeps the world position) is carried over into anchoredPosition at the next layout pass, so both
 // ways of moving work.
+//
+// The layout fields stay plain fields (builders and widgets write them everywhere). Each object keeps what
+// its last layout was worked out from (its fields and its parent's box) next to the result, so an object
+// whose inputs are unchanged costs a compare: the pass skips its math, and rect()/size() and the canvas's
+// drawing and hit tests read the stored box. A change anywhere shows up as changed inputs of that object,
+// and, where its box changed, of its children, so only the affected branch is worked out again.
+#include <cstdint>
+
 #include "platform/engine/Component.hpp"
 #include "platform/engine/Math.hpp"
 #include "platform/engine/Transform.hpp"
@@ -45,11 +53,14 @@ class RectTransform : public Component {
   // Writes the layout into the Transform (x, y of localPosition).
   void ApplyLayout();
   // The same with the parent's box already known (the layout pass hands it down the tree), returning this
-  // object's own box for its children.
+  // object's own box for its children. Does no work when nothing it depends on changed since last time.
   Rect ApplyLayoutWithin(Rect parentRect);
   // Where ApplyLayout would put the pivot, and the Transform's local matrix with that position.
   Vector2 LayoutPosition() const;
   Affine2 LayoutLocalMatrix() const;
+  // The box and local matrix for a parent box handed down a walk of the tree (no walk up the parents).
+  Rect RectWithin(Rect parentRect) const;
+  Affine2 LayoutLocalMatrixWithin(Rect parentRect) const;
 
   Canvas* rootCanvas() const;
   // Local space to screen pixels (bottom-left), through the root canvas; identity without one.
@@ -61,9 +72,27 @@ class RectTransform : public Component {
   // A screen point in this object's local space.
   Vector2 ScreenToLocal(Vector2 screen) const;
 
+  // Boxes worked out by layout passes so far (an unchanged object adds nothing); for tests and benchmarks.
+  static std::uint64_t LayoutCount();
+
  private:
+  struct Inputs {
+    Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    Rect parentRect;
+    bool operator==(const Inputs&) const = default;
+  };
+  Inputs InputsWithin(Rect parentRect) const {
+    return {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, parentRect};
+  }
+  bool LaidOutWithin(Rect parentRect) const { return laidOut_ && laid_ == InputsWithin(parentRect); }
+  bool MovedByOthers() const;
   Vector2 SizeWithin(Rect parentRect) const;
   Vector2 PivotPositionWithin(Rect parentRect) const;
+  Rect ComputeRectWithin(Rect parentRect) const;
+
+  Inputs laid_{};
+  Rect rect_{};
+  bool laidOut_ = false;
   Vector2 written_;
   bool hasWritten_ = false;
 };

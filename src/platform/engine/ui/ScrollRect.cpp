@@ -23,7 +23,8 @@ float RubberDelta(float overStretching, float viewSize) {
 
 RectTransform* ScrollRect::ViewRect() const {
   if (RectTransform* v = viewport.get()) return v;
-  return gameObject() ? gameObject()->GetComponent<RectTransform>() : nullptr;
+  if (!ownRect_ && gameObject()) ownRect_ = gameObject()->GetComponent<RectTransform>();
+  return ownRect_.get();
 }
 
 Rect ScrollRect::ContentBounds(Vector2 position) const {

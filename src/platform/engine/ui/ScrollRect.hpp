@@ -43,6 +43,7 @@ class ScrollRect : public Behaviour, public DragHandler {
 
  private:
   RectTransform* ViewRect() const;
+  mutable Ref<RectTransform> ownRect_;  // looked up once
   // The content's box in the viewport's space at that anchoredPosition, grown to the view's size when
   // smaller (about its pivot).
   Rect ContentBounds(Vector2 anchoredPosition) const;

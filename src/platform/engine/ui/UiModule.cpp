@@ -9,9 +9,10 @@ namespace {
 
 UiModule* gCurrent = nullptr;
 
-void LayoutAll() {
+void LayoutAll(bool onlyRescaled) {
   for (Canvas* c : std::vector(Canvas::All()))
-    if (c->gameObject() && c->isRootCanvas()) Engine::Guard(c, "layout", [c] { c->UpdateLayout(); });
+    if (c->gameObject() && (!onlyRescaled || c->ScaleChangedSinceLayout()) && c->isRootCanvas())
+      Engine::Guard(c, "layout", [c] { c->UpdateLayout(); });
 }
 
 }  // namespace
@@ -30,12 +31,14 @@ UiModule::~UiModule() {
 
 UiModule* UiModule::Current() { return gCurrent; }
 
+// Hit tests read each box through the same compare the pass does, so they need no pass of their own; only a
+// new window size is laid out before Update, so scripts see their widgets where the new size puts them.
 void UiModule::PreUpdate() {
-  LayoutAll();
+  LayoutAll(true);
   if (EventSystem* es = EventSystem::current()) Engine::Guard(es, "pointer routing", [es] { es->Process(); });
 }
 
 // After the tweens: Transform positions of widgets are current for whoever reads them before the next frame.
-void UiModule::LateFrame(float, float) { LayoutAll(); }
+void UiModule::LateFrame(float, float) { LayoutAll(false); }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
-// The interface's per-frame work: lays out every canvas and routes the pointers through the current
-// EventSystem, after the input state and the physics steps and before Update. Construct one after the
-// InputModule; it registers itself with the engine and unregisters when destroyed.
+// The interface's per-frame work: routes the pointers through the current EventSystem after the input state
+// and the physics steps and before Update, and lays out every canvas once after the tweens, before drawing.
+// Construct one after the InputModule and the TweenModule; it registers itself with the engine and
+// unregisters when destroyed.
 #include "platform/engine/EngineModule.hpp"
 
 namespace engine {
