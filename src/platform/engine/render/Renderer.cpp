@@ -271,12 +271,13 @@ class SdlBackend final : public RenderBackend {
     return true;
   }
 
-  // Uploaded textures least recently drawn go until the rest fit the budget; drawn again, they go up again.
+  // After a frame: uploaded textures least recently drawn go until the rest fit the budget (what this frame
+  // drew stays); drawn again, they go up again.
   void TrimUploads() {
     if (uploadedBytes <= budget.uploadedBytes) return;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> byAge;  // last frame, id
     for (auto& [id, up] : textures)
-      if (up.texture && up.lastFrame + 1 < frame) byAge.emplace_back(up.lastFrame, id);
+      if (up.texture && up.lastFrame != frame) byAge.emplace_back(up.lastFrame, id);
     std::sort(byAge.begin(), byAge.end());
     for (auto& [last, id] : byAge) {
       if (uploadedBytes <= budget.uploadedBytes) break;
@@ -290,7 +291,6 @@ class SdlBackend final : public RenderBackend {
   // Shapes not drawn for a second go; moving ones never come back the same.
   void NextFrame() {
     ++frame;
-    TrimUploads();
     if (frame % 30 != 0) return;
     for (auto* kept : {&shapes, &pictures})
       for (auto it = kept->begin(); it != kept->end();) {
@@ -766,6 +766,7 @@ void Renderer::DrawFrame() {
     ctx.EndPass();
   }
   ctx.Flush();
+  im.backend.TrimUploads();
   stats_ = ctx.stats();
   ++framesRendered_;
   renderedFrame_ = Time::frameCount;
