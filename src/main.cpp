@@ -6,6 +6,7 @@
 #include "platform/engine/Driver.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Platform.hpp"
+#include "platform/engine/render/RendererChoice.hpp"
 #include "scenes/InGameScene.hpp"
 #include "scenes/SceneRegistry.hpp"
 
@@ -31,7 +32,13 @@ int main(int argc, char** argv) {
   app.add_flag("--autoplay", game::RaceLaunch::autoplay,
                "A bot rides the player's bike and presses the race's buttons; its results go into the report's "
                "\"race\" section");
+  std::string renderer = "auto";
+  app.add_option("--renderer", renderer,
+                 "Window renderer: auto (the GPU, or SDL's software renderer where OpenGL is a software "
+                 "rasteriser), software or opengl")
+      ->check(CLI::IsMember({"auto", "software", "opengl"}));
   CLI11_PARSE(app, argc, argv);
+  engine::SetRendererOption(engine::ParseRendererOption(renderer).value_or(engine::RendererOption::Auto));
   if (*seedOption) options.seed = seed;
   if (options.scene.empty()) options.scene = game::StartScene();
 

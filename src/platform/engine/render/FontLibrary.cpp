@@ -25,33 +25,29 @@ std::vector<std::string> BuiltInPaths(FontFace face) {
     case FontFace::Title:
       return {"/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf",
               "/usr/share/fonts/truetype/league-spartan/LeagueSpartan-Bold.ttf",
-              "/usr/local/share/fonts/LeagueSpartan-Bold.otf",
-              "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf",
+              "/usr/local/share/fonts/LeagueSpartan-Bold.otf", "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf",
               "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
     case FontFace::Body:
-      return {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
-              "/usr/share/fonts/noto/NotoSans-Regular.ttf",
-              "/usr/local/share/fonts/NotoSans-Regular.ttf",
-              "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+      return {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf", "/usr/share/fonts/noto/NotoSans-Regular.ttf",
+              "/usr/local/share/fonts/NotoSans-Regular.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
     case FontFace::BodyBold:
-      return {"/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf",
-              "/usr/share/fonts/noto/NotoSans-Bold.ttf",
-              "/usr/local/share/fonts/NotoSans-Bold.ttf",
-              "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+      return {"/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf", "/usr/share/fonts/noto/NotoSans-Bold.ttf",
+              "/usr/local/share/fonts/NotoSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
   }
   return {};
 }
 
 std::vector<std::string> BuiltInFallbacks() {
   const char* dir = "/usr/share/fonts/truetype/noto/";
-  const char* names[] = {"NotoSans-Regular.ttf",          "NotoSansArabic-Regular.ttf",  "NotoSansHebrew-Regular.ttf",
-                         "NotoSansDevanagari-Regular.ttf", "NotoSansBengali-Regular.ttf", "NotoSansThai-Regular.ttf",
-                         "NotoSansTamil-Regular.ttf",      "NotoSansTelugu-Regular.ttf",  "NotoSansGujarati-Regular.ttf",
-                         "NotoSansGurmukhi-Regular.ttf",   "NotoSansKannada-Regular.ttf", "NotoSansMalayalam-Regular.ttf",
-                         "NotoSansArmenian-Regular.ttf",   "NotoSansGeorgian-Regular.ttf", "NotoSansKhmer-Regular.ttf",
-                         "NotoSansLao-Regular.ttf",        "NotoSansMyanmar-Regular.ttf", "NotoSansSinhala-Regular.ttf",
-                         "NotoSansEthiopic-Regular.ttf",   "NotoSansSymbols-Regular.ttf", "NotoSansSymbols2-Regular.ttf",
-                         "NotoSansMath-Regular.ttf"};
+  const char* names[] = {
+      "NotoSans-Regular.ttf",           "NotoSansArabic-Regular.ttf",   "NotoSansHebrew-Regular.ttf",
+      "NotoSansDevanagari-Regular.ttf", "NotoSansBengali-Regular.ttf",  "NotoSansThai-Regular.ttf",
+      "NotoSansTamil-Regular.ttf",      "NotoSansTelugu-Regular.ttf",   "NotoSansGujarati-Regular.ttf",
+      "NotoSansGurmukhi-Regular.ttf",   "NotoSansKannada-Regular.ttf",  "NotoSansMalayalam-Regular.ttf",
+      "NotoSansArmenian-Regular.ttf",   "NotoSansGeorgian-Regular.ttf", "NotoSansKhmer-Regular.ttf",
+      "NotoSansLao-Regular.ttf",        "NotoSansMyanmar-Regular.ttf",  "NotoSansSinhala-Regular.ttf",
+      "NotoSansEthiopic-Regular.ttf",   "NotoSansSymbols-Regular.ttf",  "NotoSansSymbols2-Regular.ttf",
+      "NotoSansMath-Regular.ttf"};
   std::vector<std::string> out;
   for (const char* n : names) out.push_back(std::string(dir) + n);
   out.push_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
@@ -62,13 +58,23 @@ std::vector<std::string> BuiltInFallbacks() {
 char32_t NextCodePoint(std::string_view s, std::size_t& i) {
   const auto b0 = static_cast<unsigned char>(s[i]);
   auto cont = [&](std::size_t k) { return k < s.size() && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80; };
-  if (b0 < 0x80) { ++i; return b0; }
+  if (b0 < 0x80) {
+    ++i;
+    return b0;
+  }
   int len = (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3 : (b0 & 0xF8) == 0xF0 ? 4 : 0;
-  if (len == 0) { ++i; return 0xFFFD; }
+  if (len == 0) {
+    ++i;
+    return 0xFFFD;
+  }
   for (int k = 1; k < len; ++k)
-    if (!cont(i + static_cast<std::size_t>(k))) { ++i; return 0xFFFD; }
+    if (!cont(i + static_cast<std::size_t>(k))) {
+      ++i;
+      return 0xFFFD;
+    }
   char32_t cp = b0 & (0x7F >> len);
-  for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
+  for (int k = 1; k < len; ++k)
+    cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
   i += static_cast<std::size_t>(len);
   return cp;
 }
@@ -127,27 +133,10 @@ struct FontLibrary::Impl {
 
   std::list<Entry> lru;  // front: most recently used
   std::unordered_map<std::string, std::list<Entry>::iterator> index;
-  std::size_t bytes = 0, maxEntries = 768, maxBytes = 96u << 20;
+  std::size_t bytes = 0, maxEntries = 768, maxBytes = FontLibrary::kDefaultCacheBytes;
 
   std::unordered_map<std::string, Vector2> measures;
 
-  struct BakedKey {
-    std::uint64_t fill, outline;
-    std::uint32_t fillColor, outlineColor;
-    bool operator==(const BakedKey&) const = default;
-  };
-  struct BakedHash {
-    std::size_t operator()(const BakedKey& k) const {
-      std::uint64_t h = k.fill * 0x9E3779B97F4A7C15ULL ^ (k.outline + 0x632BE59BD9B4E019ULL) * 0xC2B2AE3D27D4EB4FULL;
-      h ^= (static_cast<std::uint64_t>(k.fillColor) << 32 | k.outlineColor) * 0x165667B19E3779F9ULL;
-      return static_cast<std::size_t>(h ^ (h >> 29));
-    }
-  };
-  struct BakedEntry {
-    TextureHandle texture;
-    int lastFrame;
-  };
-  std::unordered_map<BakedKey, BakedEntry, BakedHash> baked;
   std::string keyScratch;
 
   Impl() {
@@ -339,9 +328,10 @@ struct FontLibrary::Impl {
     }
   }
 
-  // Renders runs into one white-on-transparent picture; `outline` > 0 draws the outline glyphs instead.
-  TextureHandle RasteriseLine(TTF_Font* main, const std::string& mainPath, int size, const std::string& text, int outline,
-                              float& advance) {
+  // Renders runs into one coverage mask of `width` x `height`; `outline` > 0 draws the outline glyphs instead.
+  std::vector<std::uint8_t> RasteriseLine(TTF_Font* main, const std::string& mainPath, int size,
+                                          const std::string& text, int outline, float& advance, int& width,
+                                          int& height) {
     std::vector<Run> runs;
     SplitRuns(main, size, text, runs);
     struct Piece {
@@ -373,8 +363,9 @@ struct FontLibrary::Impl {
       x += w;
     }
     advance = static_cast<float>(x);
-    const int width = std::max(1, right), height = std::max(1, ascent + descent + 2 * outline);
-    std::vector<std::uint32_t> px(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0xFFFFFF00u);
+    width = std::max(1, right);
+    height = std::max(1, ascent + descent + 2 * outline);
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     for (auto& p : pieces) {
       SDL_LockSurface(p.surface);
       for (int yy = 0; yy < p.surface->h; ++yy) {
@@ -385,15 +376,29 @@ struct FontLibrary::Impl {
         for (int xx = 0; xx < p.surface->w; ++xx) {
           int tx = p.x + xx;
           if (tx < 0 || tx >= width) continue;
-          std::uint32_t a = row[xx] >> 24;
           auto& dst = px[static_cast<std::size_t>(ty) * static_cast<std::size_t>(width) + static_cast<std::size_t>(tx)];
-          dst = 0xFFFFFF00u | std::max(dst & 0xFFu, a);
+          dst = std::max(dst, static_cast<std::uint8_t>(row[xx] >> 24));
         }
       }
       SDL_UnlockSurface(p.surface);
       SDL_FreeSurface(p.surface);
     }
-    return Texture::Create(width, height, std::move(px), FilterMode::Bilinear, "text");
+    return px;
+  }
+
+  // The outline glyphs are a ring around each contour; covering the fill too (centred, as the outline picture
+  // is larger by the outline on each side) lets a shadow be one copy and the fill go on top of it unchanged.
+  static void CoverFill(std::vector<std::uint8_t>& outline, int w, int h, const std::vector<std::uint8_t>& fill, int fw,
+                        int fh) {
+    const int off = std::max(0, (h - fh) / 2);
+    for (int y = 0; y < fh && y + off < h; ++y)
+      for (int x = 0; x < fw && x + off < w; ++x) {
+        auto& o = outline[static_cast<std::size_t>(y + off) * static_cast<std::size_t>(w) +
+                          static_cast<std::size_t>(x + off)];
+        const unsigned f =
+            fill[static_cast<std::size_t>(y) * static_cast<std::size_t>(fw) + static_cast<std::size_t>(x)];
+        o = static_cast<std::uint8_t>(f + (o * (255u - f) + 127u) / 255u);
+      }
   }
 
   void Touch(std::list<Entry>::iterator it) {
@@ -445,58 +450,7 @@ void FontLibrary::SetCacheLimits(std::size_t maxEntries, std::size_t maxBytes) {
 std::size_t FontLibrary::cachedEntries() const { return impl_->lru.size(); }
 std::size_t FontLibrary::cachedBytes() const { return impl_->bytes; }
 
-TextureHandle FontLibrary::Baked(const TextLine& line, Color fill, Color outline) {
-  if (!line.fill) return nullptr;
-  const Impl::BakedKey key{line.fill->id(), line.outline ? line.outline->id() : 0, PackRGBA(fill.WithAlpha(1.0f)),
-                           line.outline ? PackRGBA(outline) : 0u};
-  auto& cache = impl_->baked;
-  if (auto it = cache.find(key); it != cache.end()) {
-    it->second.lastFrame = Time::frameCount;
-    return it->second.texture;
-  }
-  if (cache.size() >= 1024) std::erase_if(cache, [](auto& e) { return e.second.lastFrame != Time::frameCount; });
-  const Texture& f = *line.fill;
-  const Texture* o = line.outline.get();
-  const int w = o ? o->width() : f.width(), h = o ? o->height() : f.height();
-  const int off = o ? std::max(0, (o->height() - f.height()) / 2) : 0;
-  const std::uint32_t fr = static_cast<std::uint32_t>(std::lround(std::clamp(fill.r, 0.0f, 1.0f) * 255));
-  const std::uint32_t fg = static_cast<std::uint32_t>(std::lround(std::clamp(fill.g, 0.0f, 1.0f) * 255));
-  const std::uint32_t fb = static_cast<std::uint32_t>(std::lround(std::clamp(fill.b, 0.0f, 1.0f) * 255));
-  const float oa = std::clamp(outline.a, 0.0f, 1.0f);
-  std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-  const std::vector<std::uint32_t>& fillPx = f.pixels();
-  const int fw = f.width(), fh = f.height();
-  for (int y = 0; y < h; ++y) {
-    const int fy = y - off;
-    const std::uint32_t* outlineRow = o ? o->pixels().data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) : nullptr;
-    for (int x = 0; x < w; ++x) {
-      const int fx = x - off;
-      const std::uint32_t fp = fx >= 0 && fy >= 0 && fx < fw && fy < fh
-                                   ? fillPx[static_cast<std::size_t>(fy) * static_cast<std::size_t>(fw) + static_cast<std::size_t>(fx)]
-                                   : 0u;
-      const float af = static_cast<float>(fp & 0xFFu) / 255.0f;
-      const float ao = outlineRow ? static_cast<float>(outlineRow[x] & 0xFFu) / 255.0f * oa : 0.0f;
-      const float a = af + ao * (1.0f - af);
-      std::uint32_t out = 0;
-      if (a > 0) {
-        // Fill over outline, straight alpha.
-        const float wf = af / a, wo = ao * (1.0f - af) / a;
-        const auto mix = [&](std::uint32_t fc, float oc) {
-          return static_cast<std::uint32_t>(std::lround(std::clamp(static_cast<float>(fc) * wf + oc * 255.0f * wo, 0.0f, 255.0f)));
-        };
-        out = mix(fr, outline.r) << 24 | mix(fg, outline.g) << 16 | mix(fb, outline.b) << 8 |
-              static_cast<std::uint32_t>(std::lround(a * 255.0f));
-      }
-      px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] = out;
-    }
-  }
-  TextureHandle t = Texture::Create(w, h, std::move(px), FilterMode::Bilinear, "text");
-  cache.emplace(key, Impl::BakedEntry{t, Time::frameCount});
-  return t;
-}
-
 void FontLibrary::ClearCache() {
-  impl_->baked.clear();
   impl_->lru.clear();
   impl_->index.clear();
   impl_->measures.clear();
@@ -523,7 +477,8 @@ Vector2 FontLibrary::MeasureText(const TextStyle& style, std::string_view utf8, 
   const float wrapPx = style.wrap && maxWidth > 0 ? maxWidth / k : 0.0f;
   std::string& key = impl_->keyScratch;
   key.clear();  // reused: no allocation once it has grown
-  fmt::format_to(std::back_inserter(key), "{}|{}|{}|{}|", static_cast<int>(style.face), size, wrapPx, style.lineSpacing);
+  fmt::format_to(std::back_inserter(key), "{}|{}|{}|{}|", static_cast<int>(style.face), size, wrapPx,
+                 style.lineSpacing);
   key.append(utf8);
   if (auto it = impl_->measures.find(key); it != impl_->measures.end()) return it->second * k;
   std::vector<std::string> lines;
@@ -570,14 +525,19 @@ const TextBlock* FontLibrary::Layout(FontFace face, float pixelSize, std::string
   for (auto& text : lines) {
     TextLine line;
     if (!text.empty()) {
-      line.fill = impl_->RasteriseLine(font, *path, size, text, 0, line.width);
+      int fw = 0, fh = 0;
+      std::vector<std::uint8_t> fill = impl_->RasteriseLine(font, *path, size, text, 0, line.width, fw, fh);
       if (outline > 0) {
         float ignored = 0;
-        line.outline = impl_->RasteriseLine(font, *path, size, text, outline, ignored);
+        int ow = 0, oh = 0;
+        std::vector<std::uint8_t> ring = impl_->RasteriseLine(font, *path, size, text, outline, ignored, ow, oh);
+        Impl::CoverFill(ring, ow, oh, fill, fw, fh);
+        line.outline = Texture::CreateMask(ow, oh, std::move(ring), FilterMode::Bilinear, "text outline");
       }
+      line.fill = Texture::CreateMask(fw, fh, std::move(fill), FilterMode::Bilinear, "text");
     }
-    if (line.fill) entry.bytes += line.fill->pixels().size() * 4;
-    if (line.outline) entry.bytes += line.outline->pixels().size() * 4;
+    for (const TextureHandle* t : {&line.fill, &line.outline})
+      if (*t) entry.bytes += (*t)->byteSize();
     block.width = std::max(block.width, line.width);
     block.lines.push_back(std::move(line));
   }

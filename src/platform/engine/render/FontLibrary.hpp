@@ -3,7 +3,8 @@
 // lacks come from fallback Noto faces (Arabic, Devanagari, Thai, ...). Laid-out, rasterised text is cached
 // as textures (key: face, pixel size, text, wrap width, outline) with least-recently-used eviction, so the
 // same text is never rasterised twice while it stays in use. A missing font is logged once and its text is
-// skipped. Measuring never rasterises. Main thread only.
+// skipped. Measuring never rasterises. Main thread only. Glyphs are kept as coverage masks (one byte a pixel)
+// and tinted when drawn, so a colour change costs nothing.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -20,20 +21,21 @@ namespace engine {
 
 // One laid-out line of a text block, rasterised.
 struct TextLine {
-  TextureHandle fill;     // white glyphs; tinted with the text colour
-  TextureHandle outline;  // white outline glyphs (null without an outline); `outlinePx` larger on each side
+  TextureHandle fill;     // mask of the glyphs; tinted with the text colour
+  TextureHandle outline;  // mask of the outlined glyphs, fill included (null without an outline); `outlinePx`
+                          // larger on each side
   float width = 0;        // advance width in pixels (without the outline)
   float offsetX = 0;      // pixels from the line's start to the fill texture's left edge
 };
 
 struct TextBlock {
   std::vector<TextLine> lines;
-  float pixelSize = 0;    // the size it was rasterised at
-  float lineHeight = 0;   // pixels between baselines (font line skip times lineSpacing)
+  float pixelSize = 0;   // the size it was rasterised at
+  float lineHeight = 0;  // pixels between baselines (font line skip times lineSpacing)
   float ascent = 0;
   float outlinePx = 0;
-  float width = 0;        // widest line, pixels
-  float height = 0;       // lines * lineHeight, pixels
+  float width = 0;   // widest line, pixels
+  float height = 0;  // lines * lineHeight, pixels
 };
 
 class FontLibrary {
@@ -47,13 +49,8 @@ class FontLibrary {
   float LineHeight(const TextStyle& style);
   // Laid out and rasterised at `pixelSize` (rounded), wrapped at wrapWidthPx when > 0. Null when the face
   // is missing or the text is empty. Cached; the pointer stays valid until the next Layout call.
-  const TextBlock* Layout(FontFace face, float pixelSize, std::string_view utf8, float wrapWidthPx,
-                          float outlinePx, float lineSpacing);
-
-  // A line with its colours baked in: the fill (alpha ignored) over the outline (with its alpha), sized like
-  // the outline picture when there is one. Drawn untinted, it takes the renderer's fastest path. Cached
-  // while in use; a colour that changes every frame costs one copy a frame, never a rasterisation.
-  TextureHandle Baked(const TextLine& line, Color fill, Color outline);
+  const TextBlock* Layout(FontFace face, float pixelSize, std::string_view utf8, float wrapWidthPx, float outlinePx,
+                          float lineSpacing);
 
   // Whether the face could be opened (it is looked up once).
   bool Available(FontFace face);
@@ -63,7 +60,9 @@ class FontLibrary {
   // Fallback faces for characters the main face lacks; replaces the built-in list.
   void SetFallbackPaths(std::vector<std::string> paths);
 
-  // Cache limits: entries and total pixel bytes.
+  // Cache limits: entries and bytes of masks, least recently drawn out first (what was drawn this frame
+  // stays). The uploaded copies the renderer makes of them are bounded by its own budget.
+  static constexpr std::size_t kDefaultCacheBytes = 12u << 20;
   void SetCacheLimits(std::size_t maxEntries, std::size_t maxBytes);
   std::size_t cachedEntries() const;
   std::size_t cachedBytes() const;

@@ -26,8 +26,10 @@ Rect BoxAround(const Affine2& m, Rect r) {
                   m.Apply({r.x + r.width, r.y + r.height})};
   float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
   for (auto& p : c) {
-    x0 = std::min(x0, p.x); x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y); y1 = std::max(y1, p.y);
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
   }
   return {x0, y0, x1 - x0, y1 - y0};
 }
@@ -36,6 +38,9 @@ Rect BoxAround(const Affine2& m, Rect r) {
 float LadderStepUp(float value, float stepsPerOctave) {
   return std::exp2(std::ceil(std::log2(value) * stepsPerOctave - 1e-3f) / stepsPerOctave);
 }
+
+// The largest size the font library rasterises at.
+constexpr float kMaxTextPixels = 512.0f;
 
 bool Overlaps(const Rect& a, float x0, float y0, float x1, float y1) {
   return x1 >= a.x && x0 <= a.x + a.width && y1 >= a.y && y0 <= a.y + a.height;
@@ -126,8 +131,8 @@ Rect RenderContext::visibleBounds() const {
 
 Rect RenderContext::visibleLocalBounds() const {
   const PixelRect c = VisiblePixels();
-  return BoxAround(transform().Inverse(), {static_cast<float>(c.x), static_cast<float>(c.y),
-                                           static_cast<float>(c.w), static_cast<float>(c.h)});
+  return BoxAround(transform().Inverse(), {static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.w),
+                                           static_cast<float>(c.h)});
 }
 
 void RenderContext::PushClipRect(Rect local) {
@@ -164,8 +169,14 @@ void RenderContext::PopOpacity() {
 RenderVertex RenderContext::ToPixel(const Vertex& v) const {
   Vector2 p = transform().Apply(v.position);
   // SDL refuses a whole batch when one coordinate strays past 0..1 by a rounding error.
-  return {p.x, p.y, Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a * opacity_.back()),
-          std::clamp(v.uv.x, 0.0f, 1.0f), std::clamp(v.uv.y, 0.0f, 1.0f)};
+  return {p.x,
+          p.y,
+          Byte(v.color.r),
+          Byte(v.color.g),
+          Byte(v.color.b),
+          Byte(v.color.a * opacity_.back()),
+          std::clamp(v.uv.x, 0.0f, 1.0f),
+          std::clamp(v.uv.y, 0.0f, 1.0f)};
 }
 
 void RenderContext::SubmitBatch() {
@@ -186,7 +197,8 @@ void RenderContext::Emit(const TextureHandle& texture, std::span<const Vertex> v
                          bool snap) {
   if (vertices.empty() || indices.size() < 3 || opacity_.back() <= 0) return;
   if (!clips_.empty() && (clips_.back().w == 0 || clips_.back().h == 0)) return;
-  if (indices.size() == 6 && vertices.size() == 4 && !recording_ && backend_.AcceptsRects() && TryRect(texture, vertices, indices))
+  if (indices.size() == 6 && vertices.size() == 4 && !recording_ && backend_.AcceptsRects() &&
+      TryRect(texture, vertices, indices))
     return;
   // Opaque and translucent triangles go in separate batches, so the backend can skip blending for the first:
   // SDL's software renderer blends each triangle through a scratch picture of its bounding box. A draw that
@@ -218,8 +230,7 @@ void RenderContext::Emit(const TextureHandle& texture, std::span<const Vertex> v
     i = j;
   }
   const bool first = triangleOpaque_[0] != 0;
-  if (shapeDraw_ && !texture &&
-      std::find(triangleOpaque_.begin(), triangleOpaque_.end(), 0) != triangleOpaque_.end()) {
+  if (shapeDraw_ && !texture && std::find(triangleOpaque_.begin(), triangleOpaque_.end(), 0) != triangleOpaque_.end()) {
     shapeVertices_.clear();
     for (const Vertex& v : vertices) shapeVertices_.push_back(ToPixel(v));
     SubmitBatch();
@@ -229,7 +240,8 @@ void RenderContext::Emit(const TextureHandle& texture, std::span<const Vertex> v
       return;
     }
   }
-  if (texture != batchTexture_ || first != batchOpaque_ || batchVertices_.size() + vertices.size() > kMaxBatchVertices) {
+  if (texture != batchTexture_ || first != batchOpaque_ ||
+      batchVertices_.size() + vertices.size() > kMaxBatchVertices) {
     Flush();
     batchTexture_ = texture;  // held until flushed: a cached text texture may be evicted meanwhile
     batchOpaque_ = first;
@@ -277,8 +289,10 @@ bool RenderContext::TryRect(const TextureHandle& texture, std::span<const Vertex
   for (int k = 0; k < 4; ++k) p[k] = m.Apply(v[static_cast<std::size_t>(k)].position);
   float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
   for (const Vector2& q : p) {
-    x0 = std::min(x0, q.x); x1 = std::max(x1, q.x);
-    y0 = std::min(y0, q.y); y1 = std::max(y1, q.y);
+    x0 = std::min(x0, q.x);
+    x1 = std::max(x1, q.x);
+    y0 = std::min(y0, q.y);
+    y1 = std::max(y1, q.y);
   }
   constexpr float kEps = 1e-3f;
   if (x1 - x0 < kEps || y1 - y0 < kEps) return false;
@@ -323,7 +337,8 @@ bool RenderContext::TryRect(const TextureHandle& texture, std::span<const Vertex
   return true;
 }
 
-void RenderContext::EmitQuad(const TextureHandle& texture, const Vector2 (&p)[4], const Color (&c)[4], const Vector2 (&uv)[4]) {
+void RenderContext::EmitQuad(const TextureHandle& texture, const Vector2 (&p)[4], const Color (&c)[4],
+                             const Vector2 (&uv)[4]) {
   static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
   Vertex v[4];
   const Affine2& m = transform();
@@ -501,8 +516,8 @@ void RenderContext::FillPolygonGradient(std::span<const Vector2> points, Color t
   EmitShape(scratch_, scratchIndices_);
 }
 
-void RenderContext::FillPolygonTextured(std::span<const Vector2> points, const TextureHandle& texture,
-                                        Vector2 tileSize, Color tint, Vector2 origin) {
+void RenderContext::FillPolygonTextured(std::span<const Vector2> points, const TextureHandle& texture, Vector2 tileSize,
+                                        Color tint, Vector2 origin) {
   if (points.size() < 3) return;
   polygonIndices_.clear();  // kept apart from scratchIndices_, which FillMeshTextured uses
   Triangulator::Triangulate(points, polygonIndices_);
@@ -522,8 +537,10 @@ void RenderContext::FillMeshTextured(std::span<const Vector2> points, std::span<
     if (ia < 0 || ib < 0 || ic < 0 || ia >= count || ib >= count || ic >= count) continue;
     Vector2 a = points[static_cast<std::size_t>(ia)], b = points[static_cast<std::size_t>(ib)],
             c = points[static_cast<std::size_t>(ic)];
-    float x0 = std::max(std::min({a.x, b.x, c.x}), view.x), x1 = std::min(std::max({a.x, b.x, c.x}), view.x + view.width);
-    float y0 = std::max(std::min({a.y, b.y, c.y}), view.y), y1 = std::min(std::max({a.y, b.y, c.y}), view.y + view.height);
+    float x0 = std::max(std::min({a.x, b.x, c.x}), view.x),
+          x1 = std::min(std::max({a.x, b.x, c.x}), view.x + view.width);
+    float y0 = std::max(std::min({a.y, b.y, c.y}), view.y),
+          y1 = std::min(std::max({a.y, b.y, c.y}), view.y + view.height);
     if (x0 > x1 || y0 > y1) continue;
     int cx0 = static_cast<int>(std::floor((x0 - origin.x) / tileSize.x));
     int cx1 = static_cast<int>(std::floor((x1 - origin.x) / tileSize.x));
@@ -531,7 +548,8 @@ void RenderContext::FillMeshTextured(std::span<const Vector2> points, std::span<
     int cy1 = static_cast<int>(std::floor((y1 - origin.y) / tileSize.y));
     for (int cy = cy0; cy <= cy1; ++cy) {
       for (int cx = cx0; cx <= cx1; ++cx) {
-        float left = origin.x + static_cast<float>(cx) * tileSize.x, bottom = origin.y + static_cast<float>(cy) * tileSize.y;
+        float left = origin.x + static_cast<float>(cx) * tileSize.x,
+              bottom = origin.y + static_cast<float>(cy) * tileSize.y;
         poly.assign({a, b, c});
         ClipAxis(poly, tmp, 0, left, -1.0f);
         ClipAxis(tmp, poly, 0, left + tileSize.x, 1.0f);
@@ -568,7 +586,9 @@ void RenderContext::FillGradientRect(Rect r, Color top, Color bottom) {
     const float h = r.height / static_cast<float>(bands);
     for (int i = 0; i < bands; ++i) {
       const Color c = Color::Lerp(bottom, top, (static_cast<float>(i) + 0.5f) / static_cast<float>(bands));
-      FillGradientRectDirect({r.x, r.y + h * static_cast<float>(i), r.width, i == bands - 1 ? r.y + r.height - (r.y + h * static_cast<float>(i)) : h}, c, c);
+      FillGradientRectDirect({r.x, r.y + h * static_cast<float>(i), r.width,
+                              i == bands - 1 ? r.y + r.height - (r.y + h * static_cast<float>(i)) : h},
+                             c, c);
     }
     return;
   }
@@ -648,8 +668,12 @@ void RenderContext::EmitOutlineFill(Vector2 centre, std::span<const Vector2> pts
   scratch_.clear();
   scratchIndices_.clear();
   scratch_.push_back({centre, color, {}});
-  for (int i = 0; i < n; ++i) scratch_.push_back({pts[static_cast<std::size_t>(i)] - normals[static_cast<std::size_t>(i)] * (0.5f * px), color, {}});
-  for (int i = 0; i < n; ++i) scratch_.push_back({pts[static_cast<std::size_t>(i)] + normals[static_cast<std::size_t>(i)] * (0.5f * px), edge, {}});
+  for (int i = 0; i < n; ++i)
+    scratch_.push_back(
+        {pts[static_cast<std::size_t>(i)] - normals[static_cast<std::size_t>(i)] * (0.5f * px), color, {}});
+  for (int i = 0; i < n; ++i)
+    scratch_.push_back(
+        {pts[static_cast<std::size_t>(i)] + normals[static_cast<std::size_t>(i)] * (0.5f * px), edge, {}});
   for (int i = 0; i < n; ++i) {
     int j = (i + 1) % n;
     scratchIndices_.insert(scratchIndices_.end(), {0, 1 + i, 1 + j});
@@ -667,10 +691,18 @@ void RenderContext::EmitBand(std::span<const Vector2> outer, std::span<const Vec
   scratch_.clear();
   scratchIndices_.clear();
   // Rows: outer fringe, outer solid, inner solid, inner fringe.
-  for (int i = 0; i < n; ++i) scratch_.push_back({outer[static_cast<std::size_t>(i)] + outerNormals[static_cast<std::size_t>(i)] * (0.5f * px), edge, {}});
-  for (int i = 0; i < n; ++i) scratch_.push_back({outer[static_cast<std::size_t>(i)] - outerNormals[static_cast<std::size_t>(i)] * (0.5f * px), color, {}});
-  for (int i = 0; i < n; ++i) scratch_.push_back({inner[static_cast<std::size_t>(i)] + innerNormals[static_cast<std::size_t>(i)] * (0.5f * px), color, {}});
-  for (int i = 0; i < n; ++i) scratch_.push_back({inner[static_cast<std::size_t>(i)] - innerNormals[static_cast<std::size_t>(i)] * (0.5f * px), edge, {}});
+  for (int i = 0; i < n; ++i)
+    scratch_.push_back(
+        {outer[static_cast<std::size_t>(i)] + outerNormals[static_cast<std::size_t>(i)] * (0.5f * px), edge, {}});
+  for (int i = 0; i < n; ++i)
+    scratch_.push_back(
+        {outer[static_cast<std::size_t>(i)] - outerNormals[static_cast<std::size_t>(i)] * (0.5f * px), color, {}});
+  for (int i = 0; i < n; ++i)
+    scratch_.push_back(
+        {inner[static_cast<std::size_t>(i)] + innerNormals[static_cast<std::size_t>(i)] * (0.5f * px), color, {}});
+  for (int i = 0; i < n; ++i)
+    scratch_.push_back(
+        {inner[static_cast<std::size_t>(i)] - innerNormals[static_cast<std::size_t>(i)] * (0.5f * px), edge, {}});
   for (int row = 0; row < 3; ++row) {
     for (int i = 0; i < n; ++i) {
       int j = (i + 1) % n;
@@ -933,8 +965,9 @@ void RenderContext::DrawText(const TextStyle& style, std::string_view utf8, Rect
   // pictures are then stretched onto the target.
   float scale = targetScale;
   if (style.coarseSizes) {
-    // About 19 % apart, rounded up: the picture is only ever shrunk onto the target, which stays sharp.
-    pixelSize = LadderStepUp(pixelSize, 4);
+    // An octave apart, rounded up: the picture is only ever shrunk onto the target (at most by half, which
+    // bilinear filtering still shows clean), so a caption growing across the screen takes two or three.
+    if (pixelSize <= kMaxTextPixels) pixelSize = std::min(LadderStepUp(pixelSize, 1), kMaxTextPixels);
     scale = pixelSize / style.size;
   }
   const float wrapPx = style.wrap ? std::max(1.0f, box.width * scale) : 0.0f;
@@ -946,7 +979,9 @@ void RenderContext::DrawText(const TextStyle& style, std::string_view utf8, Rect
   const float inv = 1.0f / scale;
   const float blockHeight = block->height * inv;
   const int column = static_cast<int>(anchor) % 3, row = static_cast<int>(anchor) / 3;
-  float top = row == 0 ? box.y + box.height : row == 1 ? box.y + 0.5f * (box.height + blockHeight) : box.y + blockHeight;
+  float top = row == 0   ? box.y + box.height
+              : row == 1 ? box.y + 0.5f * (box.height + blockHeight)
+                         : box.y + blockHeight;
   const Affine2& m = transform();
   const bool axisAligned = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && m.a > 0 && m.d < 0;
   const float outlineLocal = block->outlinePx * inv;
@@ -956,7 +991,9 @@ void RenderContext::DrawText(const TextStyle& style, std::string_view utf8, Rect
     if (style.clipToBox && lineTop - block->lineHeight * inv < box.y - 0.5f * inv) break;
     if (!line.fill) continue;
     float lineWidth = line.width * inv;
-    float left = column == 0 ? box.x : column == 1 ? box.x + 0.5f * (box.width - lineWidth) : box.x + box.width - lineWidth;
+    float left = column == 0   ? box.x
+                 : column == 1 ? box.x + 0.5f * (box.width - lineWidth)
+                               : box.x + box.width - lineWidth;
     left += line.offsetX * inv;
     if (axisAligned) {
       // Land glyphs on whole target pixels so they stay sharp.
@@ -966,18 +1003,24 @@ void RenderContext::DrawText(const TextStyle& style, std::string_view utf8, Rect
       left = back.x;
       lineTop = back.y;
     }
-    // Colours are baked into the line's picture, so it is drawn untinted (only faded), the renderer's
-    // fastest path; the outline picture is the larger one and holds the fill.
+    // Masks tinted: the outline (which covers the fill) below, the fill on top; the shadow is the outline's
+    // shape in one colour.
     const Texture& shape = line.outline ? *line.outline : *line.fill;
     const float w = static_cast<float>(shape.width()) * inv, h = static_cast<float>(shape.height()) * inv;
     const float pad = line.outline ? outlineLocal : 0.0f;
     const Rect rect{left - pad, lineTop + pad - h, w, h};
-    if (style.shadow) {
-      const Color sc = style.shadowColor.WithAlpha(1.0f);
-      DrawSprite(fonts.Baked(line, sc, sc), {rect.x + style.shadowOffset.x, rect.y + style.shadowOffset.y, w, h},
-                 Color(1, 1, 1, std::clamp(style.shadowColor.a, 0.0f, 1.0f) * color.a));
-    }
-    DrawSprite(fonts.Baked(line, color, style.outlineColor), rect, Color(1, 1, 1, color.a));
+    const TextureHandle& below = line.outline ? line.outline : line.fill;
+    if (style.shadow)
+      DrawSprite(below, {rect.x + style.shadowOffset.x, rect.y + style.shadowOffset.y, w, h},
+                 style.shadowColor.WithAlpha(std::clamp(style.shadowColor.a, 0.0f, 1.0f) * color.a));
+    if (line.outline) {
+      DrawSprite(line.outline, rect,
+                 style.outlineColor.WithAlpha(std::clamp(style.outlineColor.a, 0.0f, 1.0f) * color.a));
+      const float inset = static_cast<float>(std::max(0, (line.outline->height() - line.fill->height()) / 2)) * inv;
+      const float fw = static_cast<float>(line.fill->width()) * inv, fh = static_cast<float>(line.fill->height()) * inv;
+      DrawSprite(line.fill, {rect.x + inset, rect.y + h - inset - fh, fw, fh}, color);
+    } else
+      DrawSprite(line.fill, rect, color);
   }
 }
 

@@ -19,6 +19,7 @@
 #include "platform/engine/render/Camera.hpp"
 #include "platform/engine/render/Drawable.hpp"
 #include "platform/engine/render/LookHash.hpp"
+#include "platform/engine/render/RendererChoice.hpp"
 #include "platform/engine/render/ScreenLayer.hpp"
 #include "platform/engine/render/Window.hpp"
 
@@ -36,10 +37,12 @@ Renderer* current = nullptr;
 struct Uploaded {
   SDL_Texture* texture = nullptr;
   std::uint64_t version = 0;
-  bool opaque = false;  // every texel fully opaque
-  int width = 0, height = 0;  // as uploaded (tiny textures repeated)
+  bool opaque = false;                // every texel fully opaque
+  int width = 0, height = 0;          // as uploaded (tiny textures repeated)
   int solidTop = 0, solidBottom = 0;  // the tallest run of rows with every texel opaque (uploaded rows)
   int inkTop = 0, inkBottom = 0;      // the rows with anything not transparent
+  std::uint64_t lastFrame = 0;        // drawn last
+  std::size_t bytes() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4; }
 };
 
 // A translucent shape kept as a picture: SDL's software renderer blends every triangle through a scratch
@@ -64,9 +67,13 @@ class SdlBackend final : public RenderBackend {
   std::vector<RenderVertex> shifted;
   std::uint64_t frame = 0;
   std::size_t shapePixels = 0;
+  std::size_t uploadedBytes = 0;
+  RenderBudget budget;
   bool clipped = false;
   SDL_Rect clip{};
   bool warned = false;
+  // Kept shapes and pictures pay off only where SDL blends in software; a GPU draws the triangles faster.
+  bool software = true;
 
   SdlBackend() { Texture::WatchDestroyed(true); }
   ~SdlBackend() override {
@@ -80,6 +87,7 @@ class SdlBackend final : public RenderBackend {
     for (auto& [id, up] : textures)
       if (up.texture) SDL_DestroyTexture(up.texture);
     textures.clear();
+    uploadedBytes = 0;
     DropShapes();
   }
 
@@ -92,7 +100,7 @@ class SdlBackend final : public RenderBackend {
     shapePixels = 0;
   }
 
-  bool AcceptsPictures() const override { return true; }
+  bool AcceptsPictures() const override { return software; }
 
   bool HasPicture(std::uint64_t key) override {
     auto it = pictures.find(key);
@@ -103,14 +111,14 @@ class SdlBackend final : public RenderBackend {
 
   bool BeginPicture(std::uint64_t key, int w, int h, bool lasting) override {
     constexpr int kMaxSide = 4096;
-    constexpr std::size_t kMaxPixels = 8u << 20;
     const std::size_t area = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-    if (intoPicture || w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || shapePixels + area > kMaxPixels) return false;
+    if (intoPicture || w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return false;
     // Made the second frame it is asked for: what changes every frame is not worth a picture.
     auto [it, fresh] = pictures.try_emplace(key);
     const bool again = !fresh && it->second.lastFrame != frame;
     it->second.lastFrame = frame;
     if (!again && !lasting && !it->second.texture) return false;
+    if (!MakeRoom(area, key)) return false;
     SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!tex) return false;
     CachedShape& pic = pictures[key];
@@ -144,7 +152,8 @@ class SdlBackend final : public RenderBackend {
     pic.solid = {};
     if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), pic.width * 4) == 0) {
       auto solidAt = [&](int x, int y) {
-        return (px[static_cast<std::size_t>(y) * static_cast<std::size_t>(pic.width) + static_cast<std::size_t>(x)] >> 24) == 0xFFu;
+        return (px[static_cast<std::size_t>(y) * static_cast<std::size_t>(pic.width) + static_cast<std::size_t>(x)] >>
+                24) == 0xFFu;
       };
       int x0 = 0, y0 = 0, x1 = pic.width, y1 = pic.height;  // half-open
       for (bool trimmed = true; trimmed && x0 < x1 && y0 < y1;) {
@@ -159,10 +168,22 @@ class SdlBackend final : public RenderBackend {
             if (!solidAt(x, y)) return false;
           return true;
         };
-        if (!rowSolid(y0)) { ++y0; trimmed = true; }
-        if (y0 < y1 && !rowSolid(y1 - 1)) { --y1; trimmed = true; }
-        if (y0 < y1 && !columnSolid(x0)) { ++x0; trimmed = true; }
-        if (y0 < y1 && x0 < x1 && !columnSolid(x1 - 1)) { --x1; trimmed = true; }
+        if (!rowSolid(y0)) {
+          ++y0;
+          trimmed = true;
+        }
+        if (y0 < y1 && !rowSolid(y1 - 1)) {
+          --y1;
+          trimmed = true;
+        }
+        if (y0 < y1 && !columnSolid(x0)) {
+          ++x0;
+          trimmed = true;
+        }
+        if (y0 < y1 && x0 < x1 && !columnSolid(x1 - 1)) {
+          --x1;
+          trimmed = true;
+        }
       }
       if (x0 < x1 && y0 < y1) pic.solid = {x0, y0, x1 - x0, y1 - y0};
       // Blending over the transparent start leaves colours multiplied by their coverage; copies blend
@@ -227,6 +248,46 @@ class SdlBackend final : public RenderBackend {
     copy({o.x + o.w, o.y, pic.width - o.x - o.w, o.h}, SDL_BLENDMODE_BLEND);
   }
 
+  // Frees kept shapes and pictures least recently drawn (none drawn this frame, nor `keep`) until `area` more
+  // pixels fit the budget.
+  bool MakeRoom(std::size_t area, std::uint64_t keep) {
+    const std::size_t cap = budget.keptPictureBytes / 4;
+    if (area > cap) return false;
+    while (shapePixels + area > cap) {
+      std::unordered_map<std::uint64_t, CachedShape>* from = nullptr;
+      std::unordered_map<std::uint64_t, CachedShape>::iterator oldest;
+      for (auto* kept : {&shapes, &pictures})
+        for (auto it = kept->begin(); it != kept->end(); ++it)
+          if (it->second.texture && it->second.lastFrame != frame && it->first != keep &&
+              (!from || it->second.lastFrame < oldest->second.lastFrame)) {
+            from = kept;
+            oldest = it;
+          }
+      if (!from) return false;
+      SDL_DestroyTexture(oldest->second.texture);
+      shapePixels -= static_cast<std::size_t>(oldest->second.width) * static_cast<std::size_t>(oldest->second.height);
+      from->erase(oldest);
+    }
+    return true;
+  }
+
+  // After a frame: uploaded textures least recently drawn go until the rest fit the budget (what this frame
+  // drew stays); drawn again, they go up again.
+  void TrimUploads() {
+    if (uploadedBytes <= budget.uploadedBytes) return;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> byAge;  // last frame, id
+    for (auto& [id, up] : textures)
+      if (up.texture && up.lastFrame != frame) byAge.emplace_back(up.lastFrame, id);
+    std::sort(byAge.begin(), byAge.end());
+    for (auto& [last, id] : byAge) {
+      if (uploadedBytes <= budget.uploadedBytes) break;
+      auto it = textures.find(id);
+      uploadedBytes -= it->second.bytes();
+      SDL_DestroyTexture(it->second.texture);
+      textures.erase(it);
+    }
+  }
+
   // Shapes not drawn for a second go; moving ones never come back the same.
   void NextFrame() {
     ++frame;
@@ -245,18 +306,19 @@ class SdlBackend final : public RenderBackend {
   }
 
   bool DrawShape(std::span<const RenderVertex> vertices, std::span<const int> indices) override {
-    if (intoPicture || vertices.empty() || indices.size() < 3) return false;
+    if (!software || intoPicture || vertices.empty() || indices.size() < 3) return false;
     float x0 = vertices[0].x, x1 = x0, y0 = vertices[0].y, y1 = y0;
     for (const RenderVertex& v : vertices) {
       if (!std::isfinite(v.x) || !std::isfinite(v.y)) return false;
-      x0 = std::min(x0, v.x); x1 = std::max(x1, v.x);
-      y0 = std::min(y0, v.y); y1 = std::max(y1, v.y);
+      x0 = std::min(x0, v.x);
+      x1 = std::max(x1, v.x);
+      y0 = std::min(y0, v.y);
+      y1 = std::max(y1, v.y);
     }
     // Whole-pixel shifts keep the rasteriser's coverage identical inside the picture.
     const float ox = std::floor(x0), oy = std::floor(y0);
     const int w = static_cast<int>(std::ceil(x1 - ox)) + 1, h = static_cast<int>(std::ceil(y1 - oy)) + 1;
     constexpr int kMaxSide = 4096;
-    constexpr std::size_t kMaxPixels = 8u << 20;  // 32 MB of pictures
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return false;
     shifted.assign(vertices.begin(), vertices.end());
     LookHash key;
@@ -275,7 +337,7 @@ class SdlBackend final : public RenderBackend {
     shape.lastFrame = frame;
     if (!shape.texture) {
       const std::size_t area = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-      if (!again || shapePixels + area > kMaxPixels) return false;
+      if (!again || !MakeRoom(area, key.value())) return false;
       shape.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
       if (!shape.texture) return false;
       shape.width = w;
@@ -299,13 +361,17 @@ class SdlBackend final : public RenderBackend {
     for (std::uint64_t id : Texture::TakeDestroyedIds()) {
       auto it = textures.find(id);
       if (it == textures.end()) continue;
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      if (it->second.texture) {
+        SDL_DestroyTexture(it->second.texture);
+        uploadedBytes -= it->second.bytes();
+      }
       textures.erase(it);
     }
   }
 
   SDL_Texture* Get(const Texture& t) {
     Uploaded& up = textures[t.id()];
+    up.lastFrame = frame;
     if (up.texture && up.version == t.version()) return up.texture;
     // SDL's software triangle filler samples only the first texel along an axis shorter than 4, so tiny
     // textures are uploaded repeated up to that size; texture coordinates are normalised, so nothing moves.
@@ -323,15 +389,22 @@ class SdlBackend final : public RenderBackend {
       SDL_SetTextureScaleMode(up.texture, t.filter() == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
       up.width = w;
       up.height = h;
+      uploadedBytes += up.bytes();
     }
     // Ours are 0xRRGGBBAA; ARGB8888 is what every SDL renderer takes natively.
     const auto& px = t.pixels();
-    up.opaque = std::all_of(px.begin(), px.end(), [](std::uint32_t p) { return (p & 0xFFu) == 0xFFu; });
+    const auto& mask = t.mask();
+    // A mask goes up white with its coverage as alpha, to be tinted when drawn.
+    auto texel = [&](std::size_t i) { return t.isMask() ? 0xFFFFFF00u | mask[i] : px[i]; };
+    up.opaque = t.isMask() ? std::all_of(mask.begin(), mask.end(), [](std::uint8_t a) { return a == 0xFFu; })
+                           : std::all_of(px.begin(), px.end(), [](std::uint32_t p) { return (p & 0xFFu) == 0xFFu; });
     convert.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
-        std::uint32_t p = px[static_cast<std::size_t>(y / fy) * static_cast<std::size_t>(t.width()) + static_cast<std::size_t>(x / fx)];
-        convert[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] = (p >> 8) | (p << 24);
+        std::uint32_t p = texel(static_cast<std::size_t>(y / fy) * static_cast<std::size_t>(t.width()) +
+                                static_cast<std::size_t>(x / fx));
+        convert[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
+            (p >> 8) | (p << 24);
       }
     SDL_UpdateTexture(up.texture, nullptr, convert.data(), w * 4);
     up.solidTop = up.solidBottom = 0;
@@ -385,8 +458,8 @@ class SdlBackend final : public RenderBackend {
     SDL_RenderFillRect(renderer, &rr);
   }
 
-  bool CopyRect(const Texture& texture, float u0, float v0, float u1, float v1, const PixelRect& rect,
-                std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) override {
+  bool CopyRect(const Texture& texture, float u0, float v0, float u1, float v1, const PixelRect& rect, std::uint8_t r,
+                std::uint8_t g, std::uint8_t b, std::uint8_t a) override {
     // Mirrored copies take SDL's rotating path, which allocates and is slower than triangles.
     if (u1 < u0 || v1 < v0) return false;
     SDL_Texture* tex = Get(texture);
@@ -481,21 +554,43 @@ Renderer::Renderer(int width, int height) : renderEveryFrame(false), impl_(std::
 
 Renderer::Renderer(Window& window) : renderEveryFrame(true), impl_(std::make_unique<Impl>()), window_(&window) {
   const Uint32 vsync = Application::vSyncCount() > 0 ? SDL_RENDERER_PRESENTVSYNC : 0;
+  // A driver named in the environment wins; otherwise the option, with OpenGL asked what it runs on.
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  RendererPick pick;
+  if (driver && *driver)
+    pick = {SDL_strcasecmp(driver, "software") == 0, std::string("SDL_RENDER_DRIVER is ") + driver};
+  else
+    pick = PickRenderer(GetRendererOption(),
+                        GetRendererOption() == RendererOption::Auto ? QueryGlRenderer() : std::string());
   // A software renderer draws into the window's surface, which SDL would otherwise show through an OpenGL
   // texture: on a machine without a GPU that is a second software rasteriser, a fifth of the frame. Shown
-  // directly it is a plain copy. (A hint from the environment still wins.)
-  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  if (driver && SDL_strcasecmp(driver, "software") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  impl_->backend.renderer = SDL_CreateRenderer(window.handle(), -1, SDL_RENDERER_ACCELERATED | vsync);
+  // directly it is a plain copy.
+  if (pick.software) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    impl_->backend.renderer = SDL_CreateRenderer(window.handle(), -1, SDL_RENDERER_SOFTWARE | vsync);
+  } else {
+    int index = -1;
+    if (GetRendererOption() == RendererOption::OpenGL && !(driver && *driver))
+      for (int i = 0, n = SDL_GetNumRenderDrivers(); i < n; ++i) {
+        SDL_RendererInfo di;
+        if (SDL_GetRenderDriverInfo(i, &di) == 0 && SDL_strcmp(di.name, "opengl") == 0) index = i;
+      }
+    impl_->backend.renderer = SDL_CreateRenderer(window.handle(), index, SDL_RENDERER_ACCELERATED | vsync);
+  }
   if (!impl_->backend.renderer) {
-    Log::Warning("No accelerated renderer ({}); drawing in software", SDL_GetError());
+    Log::Warning("No {} renderer ({}); drawing in software", pick.software ? "software" : "accelerated",
+                 SDL_GetError());
+    pick = {true, "the one asked for could not be made"};
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     impl_->backend.renderer = SDL_CreateRenderer(window.handle(), -1, SDL_RENDERER_SOFTWARE);
   }
   if (!impl_->backend.renderer) throw std::runtime_error(std::string("no renderer: ") + SDL_GetError());
   impl_->vsync = Application::vSyncCount();
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(impl_->backend.renderer, &info) == 0) Log::Info("Renderer: {}", info.name);
+  if (SDL_GetRendererInfo(impl_->backend.renderer, &info) == 0) {
+    impl_->backend.software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    Log::Info("Renderer: {} ({})", info.name, pick.reason);
+  }
   SDL_SetRenderDrawBlendMode(impl_->backend.renderer, SDL_BLENDMODE_BLEND);
   SDL_GetRendererOutputSize(impl_->backend.renderer, &impl_->width, &impl_->height);
   current = this;
@@ -513,6 +608,15 @@ Renderer* Renderer::TryGet() { return current; }
 int Renderer::width() const { return impl_->width; }
 int Renderer::height() const { return impl_->height; }
 std::size_t Renderer::uploadedTextures() const { return impl_->backend.textures.size(); }
+std::size_t Renderer::uploadedBytes() const { return impl_->backend.uploadedBytes; }
+std::size_t Renderer::keptPictureBytes() const { return impl_->backend.shapePixels * 4; }
+const RenderBudget& Renderer::budget() const { return impl_->backend.budget; }
+
+void Renderer::SetBudget(const RenderBudget& budget) {
+  impl_->backend.budget = budget;
+  impl_->backend.MakeRoom(0, 0);
+  impl_->backend.TrimUploads();
+}
 
 void Renderer::Resize(int width, int height) {
   if (window_) return;
@@ -662,6 +766,7 @@ void Renderer::DrawFrame() {
     ctx.EndPass();
   }
   ctx.Flush();
+  im.backend.TrimUploads();
   stats_ = ctx.stats();
   ++framesRendered_;
   renderedFrame_ = Time::frameCount;

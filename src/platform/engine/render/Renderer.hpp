@@ -19,6 +19,15 @@ namespace engine {
 class Engine;
 class Window;
 
+// Bytes the renderer may keep. Past a budget what was drawn least recently goes first (never what this frame
+// drew) and is made again when drawn. Text masks have their own budget in FontLibrary.
+struct RenderBudget {
+  // Kept pictures and shapes of the software renderer (a picture costs 4 bytes a pixel).
+  std::size_t keptPictureBytes = 24u << 20;
+  // Textures uploaded to the renderer (4 bytes a texel); the CPU pixels stay to upload them again.
+  std::size_t uploadedBytes = 96u << 20;
+};
+
 class Renderer final : public EngineModule {
  public:
   // Headless, into a surface of this size (Application's screen size follows it).
@@ -53,6 +62,10 @@ class Renderer final : public EngineModule {
   std::uint64_t framesRendered() const { return framesRendered_; }
   // Uploaded textures currently held by the backend.
   std::size_t uploadedTextures() const;
+  std::size_t uploadedBytes() const;
+  std::size_t keptPictureBytes() const;
+  void SetBudget(const RenderBudget& budget);
+  const RenderBudget& budget() const;
 
  private:
   struct Impl;

@@ -35,14 +35,34 @@ Color UnpackRGBA(std::uint32_t rgba) { return Color::Hex(rgba, true); }
 
 TextureHandle Texture::Create(int width, int height, std::vector<std::uint32_t> rgba, FilterMode filter,
                               std::string name) {
-  if (width <= 0 || height <= 0 ||
-      rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+  if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
     return nullptr;
   return std::make_shared<const Texture>(Key{}, width, height, std::move(rgba), filter, std::move(name));
 }
 
+TextureHandle Texture::CreateMask(int width, int height, std::vector<std::uint8_t> alpha, FilterMode filter,
+                                  std::string name) {
+  if (width <= 0 || height <= 0 || alpha.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+    return nullptr;
+  return std::make_shared<const Texture>(Key{}, width, height, std::move(alpha), filter, std::move(name));
+}
+
+Texture::Texture(Key, int width, int height, std::vector<std::uint8_t> alpha, FilterMode filter, std::string name)
+    : width_(width),
+      height_(height),
+      mask_(std::move(alpha)),
+      filter_(filter),
+      name_(std::move(name)),
+      id_(nextTextureId++) {
+  ++liveTextures;
+}
+
 Texture::Texture(Key, int width, int height, std::vector<std::uint32_t> rgba, FilterMode filter, std::string name)
-    : width_(width), height_(height), pixels_(std::move(rgba)), filter_(filter), name_(std::move(name)),
+    : width_(width),
+      height_(height),
+      pixels_(std::move(rgba)),
+      filter_(filter),
+      name_(std::move(name)),
       id_(nextTextureId++) {
   ++liveTextures;
 }
@@ -54,11 +74,12 @@ Texture::~Texture() {
 
 std::uint32_t Texture::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-  return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+  const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
+  return isMask() ? 0xFFFFFF00u | mask_[i] : pixels_[i];
 }
 
 void Texture::SetPixels(std::vector<std::uint32_t> rgba) const {
-  if (rgba.size() != pixels_.size()) return;
+  if (isMask() || rgba.size() != pixels_.size()) return;
   pixels_ = std::move(rgba);
   ++version_;
 }

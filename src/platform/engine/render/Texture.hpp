@@ -1,6 +1,8 @@
 #pragma once
 // A picture made in code, kept as CPU pixels so every backend (window or headless) uploads it lazily on first
 // use and again after the pixels change. Textures are shared: hold a TextureHandle. Main thread only.
+// A mask (text glyphs) keeps one coverage byte a texel and reads as white with that alpha: drawn tinted, it
+// takes any colour without a coloured copy.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,6 +23,9 @@ class Texture {
   // A size that does not match the pixel count gives an empty (null) handle.
   static TextureHandle Create(int width, int height, std::vector<std::uint32_t> rgba,
                               FilterMode filter = FilterMode::Bilinear, std::string name = {});
+  // A white mask: `alpha` holds width*height coverage bytes, row by row from the top.
+  static TextureHandle CreateMask(int width, int height, std::vector<std::uint8_t> alpha,
+                                  FilterMode filter = FilterMode::Bilinear, std::string name = {});
 
   // Use Create; public only for make_shared.
   struct Key {
@@ -29,18 +34,24 @@ class Texture {
     Key() = default;
   };
   Texture(Key, int width, int height, std::vector<std::uint32_t> rgba, FilterMode filter, std::string name);
+  Texture(Key, int width, int height, std::vector<std::uint8_t> alpha, FilterMode filter, std::string name);
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
   int width() const { return width_; }
   int height() const { return height_; }
+  // Empty for a mask; GetPixel reads both kinds.
   const std::vector<std::uint32_t>& pixels() const { return pixels_; }
+  bool isMask() const { return !mask_.empty(); }
+  const std::vector<std::uint8_t>& mask() const { return mask_; }
   std::uint32_t GetPixel(int x, int y) const;
+  // What the CPU pixels take.
+  std::size_t byteSize() const { return pixels_.size() * sizeof(std::uint32_t) + mask_.size(); }
   FilterMode filter() const { return filter_; }
   const std::string& name() const { return name_; }
 
-  // Replaces the pixels (same size); backends upload again. Through a const handle on purpose: a texture
+  // Replaces the pixels (same size, not of a mask); backends upload again. Through a const handle on purpose: a texture
   // is shared and its users see the change, like a texture asset.
   void SetPixels(std::vector<std::uint32_t> rgba) const;
 
@@ -57,6 +68,7 @@ class Texture {
   int width_;
   int height_;
   mutable std::vector<std::uint32_t> pixels_;
+  std::vector<std::uint8_t> mask_;
   FilterMode filter_;
   std::string name_;
   std::uint64_t id_;
