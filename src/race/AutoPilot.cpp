@@ -5,15 +5,15 @@
 
 #include "career/GameEnum.hpp"
 #include "career/LevelSelection.hpp"
-#include "platform/engine/Driver.hpp"
 #include "platform/engine/Application.hpp"
+#include "platform/engine/Automatable.hpp"
+#include "platform/engine/Driver.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Prefs.hpp"
 #include "platform/engine/Time.hpp"
 #include "platform/engine/input/Input.hpp"
 #include "platform/engine/physics/Physics2D.hpp"
-#include "platform/engine/ui/Ui.hpp"
 #include "race/BikerDetails.hpp"
 #include "race/GameManager.hpp"
 #include "race/LevelCompleteTrigger.hpp"
@@ -30,6 +30,14 @@ constexpr float kLookDown = 30.0f;       // how far below the bike the landing g
 constexpr float kSteepestLanding = 35.0f;
 
 bool Showing(const engine::Ref<engine::GameObject>& object) { return object && object->activeInHierarchy(); }
+
+// Presses the first usable button (or other pressable) on the object, as a finger would.
+bool Press(engine::GameObject& object) {
+  for (auto& c : object.components())
+    if (auto* p = dynamic_cast<engine::Pressable*>(c.get()); p && c->isActiveAndEnabled())
+      if (p->Press()) return true;
+  return false;
+}
 
 const char* RaceSizeName(playVs size) {
   switch (size) {
@@ -133,36 +141,46 @@ void AutoPilot::Update() {
 
 BikeController* AutoPilot::Bike() const {
   if (bike) return bike.get();
-  if (GameManager* gm = GameManager::_instance.get(); gm && gm->currentPlayerBike)
-    if (auto* found = gm->currentPlayerBike->GetComponent<BikeController>()) return found;
+  if (GameManager* gm = GameManager::_instance.get(); gm && gm->currentPlayerBike) {
+    // Found again when the race names another bike the player's (or the kept one went).
+    if (!playerBike_ || playerBike_->gameObject() != gm->currentPlayerBike.get())
+      playerBike_ = gm->currentPlayerBike->GetComponent<BikeController>();
+    if (playerBike_) return playerBike_.get();
+  }
   BikeController* last = BikeController::instance.get();
   return last && last->controltype == controlType::PLAYER ? last : nullptr;
 }
 
 // ---------------------------------------------------------------- buttons
 
-bool AutoPilot::PressWhenShown(const char* button, float delay) {
-  engine::GameObject* shown = engine::GameObject::Find(button);
+engine::GameObject* AutoPilot::Shown(KeptButton& button) {
+  if (!button.object) button.object = engine::GameObject::FindIncludingInactive(button.name);
+  engine::GameObject* object = button.object.get();
+  return object && !object->destroyed && object->activeInHierarchy() ? object : nullptr;
+}
+
+bool AutoPilot::PressWhenShown(KeptButton& button, float delay) {
+  engine::GameObject* shown = Shown(button);
   if (!shown) {
-    shownSince_.erase(button);
+    shownSince_.erase(button.name);
     return false;
   }
   const float now = engine::Time::realtimeSinceStartup;
-  auto [at, fresh] = shownSince_.try_emplace(button, now);
+  auto [at, fresh] = shownSince_.try_emplace(button.name, now);
   if (now - at->second < delay) return false;
   shownSince_.erase(at);
-  if (!engine::Ui::PressByName(button)) return false;
-  presses_.emplace_back(button);
-  engine::Log::Info("Autoplay pressed {0}", button);
+  if (!Press(*shown)) return false;
+  presses_.emplace_back(button.name);
+  engine::Log::Info("Autoplay pressed {0}", button.name);
   return true;
 }
 
 void AutoPilot::PressPanels() {
-  PressWhenShown(kObjectiveOk, kPressDelay);
-  PressWhenShown(kHelpContinue, kPressDelay);
-  PressWhenShown(kSnowDecline, kPressDelay);
-  PressWhenShown(kBikeOfferClose, kPressDelay);
-  if (pressContinue && !continued_ && engine::GameObject::Find(kContinue)) {
+  PressWhenShown(objectiveOk_, kPressDelay);
+  PressWhenShown(helpContinue_, kPressDelay);
+  PressWhenShown(snowDecline_, kPressDelay);
+  PressWhenShown(bikeOfferClose_, kPressDelay);
+  if (pressContinue && !continued_ && Shown(continue_)) {
     // The record is taken before the press: the page then reloads the scene.
     const int next = LevelSelection::levelNumber;
     GameManager* race = GameManager::_instance.get();
@@ -179,7 +197,7 @@ void AutoPilot::PressPanels() {
       return;
     }
     nlohmann::json record = Report();
-    if (PressWhenShown(kContinue, kContinueDelay)) {
+    if (PressWhenShown(continue_, kContinueDelay)) {
       continued_ = true;
       record["continued"] = true;
       record["nextLevel"] = next;
@@ -197,7 +215,8 @@ void AutoPilot::PressPanels() {
     stuntPressedThisJump_ = false;
     return;
   }
-  if (!stuntPressedThisJump_ && engine::Ui::PressByName(kStunt)) {
+  engine::GameObject* stunt = Shown(stunt_);
+  if (!stuntPressedThisJump_ && stunt && Press(*stunt)) {
     stuntPressedThisJump_ = true;
     ++stunts_;
   }

@@ -71,9 +71,16 @@ class AutoPilot : public engine::Behaviour {
   void OnDestroy() override;
 
  private:
+  // A button it presses, kept once found by name; looked up again only when the kept object is gone.
+  struct KeptButton {
+    const char* name;
+    engine::Ref<engine::GameObject> object;
+  };
+
   BikeController* Bike() const;
+  engine::GameObject* Shown(KeptButton& button);
   void PressPanels();
-  bool PressWhenShown(const char* button, float delay);
+  bool PressWhenShown(KeptButton& button, float delay);
   void Ride(BikeController& rider);
   void Hold(const char* key, bool down);
   void ReleaseAll();
@@ -81,6 +88,15 @@ class AutoPilot : public engine::Behaviour {
 
   static inline std::vector<nlohmann::json> career_;
   static inline engine::Ref<AutoPilot> current_;
+
+  KeptButton objectiveOk_{kObjectiveOk, {}};
+  KeptButton helpContinue_{kHelpContinue, {}};
+  KeptButton snowDecline_{kSnowDecline, {}};
+  KeptButton bikeOfferClose_{kBikeOfferClose, {}};
+  KeptButton continue_{kContinue, {}};
+  KeptButton stunt_{kStunt, {}};
+  // The controller of the race's player bike, kept while that bike stays the player's.
+  mutable engine::Ref<BikeController> playerBike_;
 
   std::map<std::string, bool> held_;
   std::map<std::string, float> shownSince_;  // real time a button was first seen showing

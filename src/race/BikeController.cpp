@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -41,6 +42,16 @@ GameObject* FindDescendant(GameObject& root, std::string_view name) {
   return nullptr;
 }
 
+struct Pad {
+  const char* name;
+  bool HeldControls::*held;
+};
+// The overlay's control shapes the keys press, in the order of BikeController::padShapes_.
+constexpr std::array<Pad, 4> kPads{{{BikeController::kForwardInput, &HeldControls::forward},
+                                    {BikeController::kBackwardInput, &HeldControls::backward},
+                                    {BikeController::kLeftLean, &HeldControls::leftLean},
+                                    {BikeController::kRightLean, &HeldControls::rightLean}}};
+
 }  // namespace
 
 BikeController::BikeController() {
@@ -60,7 +71,10 @@ void BikeController::Start() {
 
   if (controltype == controlType::PLAYER && !controlsOverlay_) {
     controlsOverlay_ = engine::Resources::InstantiatePrefab(kControlsAsset);
-    if (controlsOverlay_) UICamera = controlsOverlay_->GetComponentInChildren<engine::Camera>(true);
+    if (controlsOverlay_) {
+      UICamera = controlsOverlay_->GetComponentInChildren<engine::Camera>(true);
+      for (std::size_t i = 0; i < kPads.size(); ++i) padShapes_[i] = FindDescendant(*controlsOverlay_, kPads[i].name);
+    }
     engine::Driver::SetReportSection("player", &BikeController::PlayerReport);
   }
 
@@ -122,7 +136,8 @@ void BikeController::FixedUpdate() {
   }
   // 2. Past the finish line.
   if (!enableControlls) {
-    if (!isFreez) StartRoutine(FreezBike(0.6f));
+    // One freeze per finish; started again only if something stopped it (the object was switched off).
+    if (!isFreez && !IsRunning(freeze_)) freeze_ = StartRoutine(FreezBike(0.6f));
     return;
   }
   if (!body || !frontwheel || !backwheel) return;
@@ -376,7 +391,9 @@ void BikeController::Update() {
     if (wheel1rb2D) wheel1rb2D->AddForce({10, -20});
     if (wheel2rb2D) wheel2rb2D->AddForce({10, 10});
     if (instantiatedBikeBody) {
-      if (auto* rb = instantiatedBikeBody->GetComponent<engine::Rigidbody2D>()) rb->AddForce({10, 1});
+      if (!wreckBody_ || wreckBody_->gameObject() != instantiatedBikeBody.get())
+        wreckBody_ = instantiatedBikeBody->GetComponent<engine::Rigidbody2D>();
+      if (wreckBody_) wreckBody_->AddForce({10, 1});
       engine::Transform& t = instantiatedBikeBody->transform();
       Vector3 euler = t.eulerAngles();
       euler.z += 350.0f * engine::Time::deltaTime;
@@ -398,27 +415,21 @@ void BikeController::ForwardKeyPresses() {
   if (now == keysHeld_) return;
   const HeldControls before = keysHeld_;
   keysHeld_ = now;
-  struct Pad {
-    const char* name;
-    bool HeldControls::*held;
-  };
-  for (Pad pad : {Pad{kForwardInput, &HeldControls::forward}, Pad{kBackwardInput, &HeldControls::backward},
-                  Pad{kLeftLean, &HeldControls::leftLean}, Pad{kRightLean, &HeldControls::rightLean}}) {
+  for (std::size_t i = 0; i < kPads.size(); ++i) {
+    const Pad& pad = kPads[i];
     if (now.*pad.held == before.*pad.held) continue;
     bool& pressed = keysPressed_.*pad.held;
     if (now.*pad.held) {
-      pressed = PressShape(pad.name, true);
+      pressed = PressShape(i, true);
     } else if (pressed) {
-      PressShape(pad.name, false);
+      PressShape(i, false);
       pressed = false;
     }
   }
 }
 
-bool BikeController::PressShape(const char* control, bool down) {
-  GameObject* overlay = controlsOverlay_.get();
-  if (!overlay) return false;
-  GameObject* shape = FindDescendant(*overlay, control);
+bool BikeController::PressShape(std::size_t pad, bool down) {
+  GameObject* shape = controlsOverlay_ ? padShapes_[pad].get() : nullptr;
   if (!shape || !shape->activeInHierarchy()) return false;
   engine::PointerEventData data;
   data.pointerId = -1;  // no finger: a key
@@ -560,7 +571,8 @@ void BikeController::DestroyBike() {
   if (smoothfolow) smoothfolow->playerBike = instantiatedBikeBody;
 
   // 6-7.
-  if (!instantiatedBikeBody->GetComponent<engine::Rigidbody2D>()) instantiatedBikeBody->AddComponent<engine::Rigidbody2D>();
+  wreckBody_ = instantiatedBikeBody->GetComponent<engine::Rigidbody2D>();
+  if (!wreckBody_) wreckBody_ = instantiatedBikeBody->AddComponent<engine::Rigidbody2D>();
   instantiatedBikeBody->AddComponent<engine::BoxCollider2D>()->SetSize({0.1f, 0.1f});
   fire.transform().SetParent(&instantiatedBikeBody->transform(), false);
   fire.transform().localPosition = {0, 0, 0};

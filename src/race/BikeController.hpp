@@ -5,6 +5,8 @@
 // swing arm on the wheels, shows the dirt spray on the ground and, for the player, the stunt button after a
 // while in the air. The player's bike reads the fingers on the control overlay (and the keys and gamepad);
 // a computer bike runs its own throttle, stuck recovery and balance rules in the air.
+#include <array>
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
@@ -145,10 +147,13 @@ class BikeController : public engine::Behaviour {
   // Keys and gamepad press and release the overlay's shapes as a finger would, for their feedback and sound.
   void ForwardKeyPresses();
   // False when the shape is missing, hidden, or (pressing) covered by something a finger would meet first.
-  bool PressShape(const char* control, bool down);
+  bool PressShape(std::size_t pad, bool down);
   void KeyboardShortcuts();
 
   engine::Ref<engine::GameObject> controlsOverlay_;
+  engine::RoutineHandle freeze_;
+  std::array<engine::Ref<engine::GameObject>, 4> padShapes_;  // the overlay's shapes the keys press
+  engine::Ref<engine::Rigidbody2D> wreckBody_;                // the flying body copy's
   HeldControls keysHeld_;
   HeldControls keysPressed_;  // the shapes the keys pressed, to be released by them
   bool pendingBoost_ = false;

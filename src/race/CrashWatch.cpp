@@ -10,7 +10,9 @@
 namespace game {
 
 void CrashWatch::FixedUpdate() {
-  BikeController* bike = gameObject()->GetComponent<BikeController>();
+  // The controller beside it is looked up once, and again only if it went away.
+  if (!bike_) bike_ = gameObject()->GetComponent<BikeController>();
+  BikeController* bike = bike_.get();
   RaceManager* race = RaceManager::_instance.get();
   if (!bike || !bike->body || !race || !race->isRaceStarted) return;
   if (bike->reachedFinish || !bike->enableControlls || bike->isDestroy || bike->blastEff) {

@@ -24,6 +24,7 @@ class CrashWatch : public engine::Behaviour {
 
  private:
   void BlowUp(BikeController& bike);
+  engine::Ref<BikeController> bike_;
   engine::Vector3 lastSafe_{};
   bool hasSafe_ = false;
 };

@@ -53,17 +53,24 @@ void RankManager::SetRank(const Player& player) {
     if (engine::Text* row = txtRanks[i].get()) row->text = RowText(i, order[i].name);
 }
 
-engine::Image* RankManager::RowBackground(std::size_t k) const {
+const RankManager::RowParts& RankManager::Parts(std::size_t k) const {
+  static const RowParts kNone;
   engine::Text* row = k < txtRanks.size() ? txtRanks[k].get() : nullptr;
-  engine::GameObject* holder = row ? row->gameObject()->parentObject() : nullptr;
-  return holder ? holder->GetComponent<engine::Image>() : nullptr;
+  if (!row) return kNone;
+  if (rowParts_.size() < txtRanks.size()) rowParts_.resize(txtRanks.size());
+  RowParts& parts = rowParts_[k];
+  if (parts.row == row && parts.background && parts.icon) return parts;
+  parts.row = row;
+  engine::GameObject* holder = row->gameObject()->parentObject();
+  parts.background = holder ? holder->GetComponent<engine::Image>() : nullptr;
+  parts.icon = holder && holder->transform().childCount() >= 2
+                   ? holder->transform().GetChild(1)->gameObject().GetComponent<engine::Image>()
+                   : nullptr;
+  return parts;
 }
 
-engine::Image* RankManager::RowIcon(std::size_t k) const {
-  engine::Text* row = k < txtRanks.size() ? txtRanks[k].get() : nullptr;
-  engine::GameObject* holder = row ? row->gameObject()->parentObject() : nullptr;
-  if (!holder || holder->transform().childCount() < 2) return nullptr;
-  return holder->transform().GetChild(1)->gameObject().GetComponent<engine::Image>();
-}
+engine::Image* RankManager::RowBackground(std::size_t k) const { return Parts(k).background.get(); }
+
+engine::Image* RankManager::RowIcon(std::size_t k) const { return Parts(k).icon.get(); }
 
 }  // namespace game

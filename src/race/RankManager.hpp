@@ -35,6 +35,16 @@ class RankManager : public engine::Behaviour {
   // The row's background (on the text's parent) and its icon (the parent's second child); null if absent.
   engine::Image* RowBackground(std::size_t k) const;
   engine::Image* RowIcon(std::size_t k) const;
+
+ private:
+  // A row's images, looked up once for its text (the standings rewrite them every half second); again only
+  // when the row's text is another one or an image went.
+  struct RowParts {
+    engine::Ref<engine::Text> row;
+    engine::Ref<engine::Image> background, icon;
+  };
+  const RowParts& Parts(std::size_t k) const;
+  mutable std::vector<RowParts> rowParts_;
 };
 
 }  // namespace game

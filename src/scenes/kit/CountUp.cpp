@@ -21,13 +21,14 @@ bool ParseWhole(const std::string& text, std::int64_t& value) {
 }  // namespace
 
 void CountUp::OnEnable() {
+  label_ = gameObject()->GetComponent<engine::Text>();
   hasValue_ = false;
   written_.clear();
   elapsed_ = duration;
 }
 
 void CountUp::LateUpdate() {
-  auto* label = gameObject()->GetComponent<engine::Text>();
+  engine::Text* label = label_.get();
   if (!label) return;
   if (label->text != written_) {
     std::int64_t target = 0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine/Behaviour.hpp"
+#include "platform/engine/ui/Text.hpp"
 
 namespace game::kit {
 
@@ -18,6 +19,7 @@ class CountUp : public engine::Behaviour {
   void LateUpdate() override;
 
  private:
+  engine::Ref<engine::Text> label_;  // looked up each time it is shown
   std::string written_;  // what the count wrote last: anything else was written by the game
   bool hasValue_ = false;
   std::int64_t from_ = 0, to_ = 0, shown_ = 0;

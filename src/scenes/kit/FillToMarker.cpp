@@ -6,9 +6,14 @@
 
 namespace game::kit {
 
+void FillToMarker::OnEnable() {
+  image_ = gameObject()->GetComponent<engine::Image>();
+  box_ = gameObject()->GetComponent<engine::RectTransform>();
+}
+
 void FillToMarker::LateUpdate() {
-  auto* image = gameObject()->GetComponent<engine::Image>();
-  auto* box = gameObject()->GetComponent<engine::RectTransform>();
+  engine::Image* image = image_.get();
+  engine::RectTransform* box = box_.get();
   if (!image || !box || !marker) return;
   const engine::Rect r = box->rect();
   if (r.width <= 0) return;
