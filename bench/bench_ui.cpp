@@ -53,6 +53,7 @@ std::unique_ptr<Interface> Build() {
   ui->input = std::make_unique<InputModule>(*ui->engine);
   ui->ui = std::make_unique<UiModule>(*ui->engine);
   ui->renderer = std::make_unique<Renderer>(1280, 720);
+  ui->renderer->renderEveryFrame = true;  // headless renderers draw on request otherwise
   Scene& scene = ui->engine->activeScene();
   scene.CreateObject("EventSystem").AddComponent<EventSystem>();
   GameObject& canvas = scene.CreateObject("Canvas");

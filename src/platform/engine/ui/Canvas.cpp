@@ -36,12 +36,11 @@ bool Invertible(const Affine2& m) { return std::fabs(m.a * m.d - m.b * m.c) > 1e
 
 // Each box is worked out once, from its parent's, on the way down. Hidden branches are laid out too: a
 // widget waiting to show sits where the layout puts it, and tweens that bring it in start from there.
+// Everything it reaches is below a canvas, so never a root canvas itself; an object without a box hands
+// its children an empty one.
 void LayoutTree(GameObject& object, Rect parentRect) {
   Rect own{};
-  if (auto* rt = object.GetComponent<RectTransform>())
-    own = rt->ApplyLayoutWithin(parentRect);
-  else if (Canvas* nested = object.GetComponent<Canvas>(); nested && nested->isRootCanvas())
-    own = nested->localRect();
+  if (auto* rt = object.GetComponent<RectTransform>()) own = rt->ApplyLayoutBelowCanvas(parentRect);
   for (auto& child : object.children())
     if (!child->destroyed) LayoutTree(*child, own);
 }

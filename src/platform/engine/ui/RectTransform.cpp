@@ -122,6 +122,10 @@ void RectTransform::ApplyLayout() {
 Rect RectTransform::ApplyLayoutWithin(Rect pr) {
   if (!gameObject()) return {};
   if (Canvas* c = RootCanvasOn(gameObject())) return c->localRect();
+  return ApplyLayoutBelowCanvas(pr);
+}
+
+Rect RectTransform::ApplyLayoutBelowCanvas(Rect pr) {
   const bool moved = MovedByOthers();
   if (!moved && LaidOutWithin(pr)) return rect_;
   ++gLayoutCount;

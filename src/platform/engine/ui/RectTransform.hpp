@@ -55,6 +55,8 @@ class RectTransform : public Component {
   // The same with the parent's box already known (the layout pass hands it down the tree), returning this
   // object's own box for its children. Does no work when nothing it depends on changed since last time.
   Rect ApplyLayoutWithin(Rect parentRect);
+  // The same for an object known to sit below a root canvas (the canvas's pass): no canvas check.
+  Rect ApplyLayoutBelowCanvas(Rect parentRect);
   // Where ApplyLayout would put the pivot, and the Transform's local matrix with that position.
   Vector2 LayoutPosition() const;
   Affine2 LayoutLocalMatrix() const;
