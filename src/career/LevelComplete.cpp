@@ -224,9 +224,19 @@ void LevelComplete::FillFinisherTable() {
     if (i < timeDetails.size() && timeDetails[i] && i < race->racersTimeOfComplete.size())
       timeDetails[i]->text = fmt::format("{:.2f} S", race->racersTimeOfComplete[i]);
     if (caption == RowCaption(i, myPlayerName))
-      if (engine::GameObject* row = RowOf(rankNames[i]))
-        if (auto* background = row->GetComponent<engine::Image>()) background->color = kMyRowTint;
+      if (engine::Image* background = RowBackground(i)) background->color = kMyRowTint;
   }
+}
+
+engine::Image* LevelComplete::RowBackground(std::size_t place) {
+  if (rowBackgrounds_.size() < rankNames.size()) rowBackgrounds_.resize(rankNames.size());
+  KeptBackground& kept = rowBackgrounds_[place];
+  if (kept.label != rankNames[place] || !kept.image) {
+    kept.label = rankNames[place];
+    engine::GameObject* row = RowOf(rankNames[place]);
+    kept.image = row ? row->GetComponent<engine::Image>() : nullptr;
+  }
+  return kept.image.get();
 }
 
 }  // namespace game

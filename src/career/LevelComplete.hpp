@@ -65,8 +65,17 @@ class LevelComplete : public engine::Behaviour {
   void TweenInNames();
 
  private:
+  // A finisher row's background, looked up once for its label; the table is filled every frame.
+  struct KeptBackground {
+    engine::Ref<engine::Text> label;
+    engine::Ref<engine::Image> image;
+  };
+
   void FillFinisherTable();
+  engine::Image* RowBackground(std::size_t place);
   static void SetShown(const engine::Ref<engine::Text>& label, bool shown);
+
+  std::vector<KeptBackground> rowBackgrounds_;
 };
 
 }  // namespace game

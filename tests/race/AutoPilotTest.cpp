@@ -14,6 +14,7 @@
 #include "race/BikeTestRig.hpp"
 #include "scenes/LevelBuilder.hpp"
 #include "scenes/LevelLibrary.hpp"
+#include "support/RaceSceneFixture.hpp"
 
 using game::AutoPilot;
 
@@ -233,6 +234,47 @@ TEST_F(AutoPilotTest, AStuckBikeBacksOffAMomentThenDrivesAgain) {
   EXPECT_TRUE(Held(engine::KeyCode::UpArrow));
 }
 
+TEST_F(AutoPilotTest, RidesOnAfterTheBikeBlewUpAndRespawnedAndRidesTheBikeTheRaceNamesThePlayersNext) {
+  Build({0, game::BikeBuilder::RestHeight()}, game::controlType::PLAYER, [this](engine::Scene& s) { FlatTrack(s); });
+  game::GameManager& gm = Manager();
+  gm.fireEffect = [](engine::Scene& s, engine::Transform* parent) -> engine::GameObject& {
+    return s.CreateObject("fire", parent, false);
+  };
+  gm.resettingImg = &scene().CreateObject("resettingImg", nullptr, false);
+  gm.currentPlayerBike = bike_.chassis;
+  pilot_ = scene().CreateObject("AutoPilot").AddComponent<AutoPilot>();  // finds the bike through the race
+  StartRace();
+  RunSeconds(1);
+  ASSERT_TRUE(Held(engine::KeyCode::UpArrow));
+
+  controller_->DestroyOnce();
+  controller_->DestroyBike();
+  RunSeconds(4.6);
+  ASSERT_FALSE(controller_->isDestroy) << "respawned";
+  const float x = controller_->body->position().x;
+  RunSeconds(1);
+  EXPECT_TRUE(Held(engine::KeyCode::UpArrow));
+  EXPECT_GT(controller_->body->position().x, x + 3) << "rides on";
+
+  // Another bike becomes the player's while the first, past the line, is still there: the bot rides the new
+  // one (on the finished one it would let go of the throttle).
+  game::BikeSpec spec = game::BikeCatalog::Defaults().playerBikes.front();
+  game::BuiltBike next = game::BikeBuilder::Build(scene(), "PlayerBike2", spec, nullptr, true);
+  next.chassis->transform().localPosition = {x - 20, game::BikeBuilder::RestHeight(), 0};
+  race_->isRaceStarted = false;  // its Start, then the race starts again with it in
+  Step();
+  StartRace();
+  controller_->reachedFinish = true;
+  gm.currentPlayerBike = next.chassis;
+  Step(2);
+  EXPECT_TRUE(Held(engine::KeyCode::UpArrow));
+  EXPECT_EQ(pilot_->Report()["finished"], false);
+  const float nextX = next.controller->body->position().x;
+  RunSeconds(1);
+  EXPECT_GT(next.controller->body->position().x, nextX + 3);
+  game::GameManager::_instance.reset();
+}
+
 // ---------------------------------------------------------------- whole levels
 
 struct RideCase {
@@ -269,5 +311,44 @@ INSTANTIATE_TEST_SUITE_P(AutoPilotRide, AutoPilotRide,
                          [](const ::testing::TestParamInfo<RideCase>& info) {
                            return fmt::format("Level{}Bike{}", info.param.level, info.param.bike);
                          });
+
+// ---------------------------------------------------------------- through a continue
+
+class AutoPilotCareer : public testsupport::RaceSceneFixture {
+ protected:
+  void SetUp() override {
+    RaceSceneFixture::SetUp();
+    AutoPilot::ResetCareer();
+    game::RaceLaunch::autoplay = true;
+  }
+  void TearDown() override {
+    RaceSceneFixture::TearDown();
+    game::RaceLaunch::autoplay = false;
+    AutoPilot::ResetCareer();
+    game::LevelSelection::levelNumber = 1;
+  }
+};
+
+TEST_F(AutoPilotCareer, TheContinueReloadsTheRaceAndTheNewSceneIsRiddenAndItsPanelsPressed) {
+  Enter(2);
+  for (int frame = 0; frame < 120 * 60 && AutoPilot::continuedTo == 0; ++frame) Step();
+  ASSERT_EQ(AutoPilot::continuedTo, 3);
+
+  bool riding = false;
+  for (int frame = 0; frame < 30 * 60 && !riding; ++frame) {
+    Step();
+    game::GameManager* gm = game::GameManager::_instance.get();
+    if (!gm || gm->levelNumber != 3 || !gm->currentPlayerBike) continue;
+    auto* bike = gm->currentPlayerBike->GetComponent<game::BikeController>();
+    riding = bike && bike->body && bike->body->velocity().x > 10;
+  }
+  EXPECT_TRUE(riding) << "the bot of the reloaded scene rides its bike";
+  const nlohmann::json report = AutoPilot::CareerReport();
+  ASSERT_EQ(report["races"].size(), 2u) << report.dump();
+  EXPECT_EQ(report["races"][0]["presses"].back(), AutoPilot::kContinue);
+  EXPECT_EQ(report["races"][1]["level"], 3);
+  ASSERT_FALSE(report["races"][1]["presses"].empty());
+  EXPECT_EQ(report["races"][1]["presses"][0], AutoPilot::kSnowDecline);
+}
 
 }  // namespace

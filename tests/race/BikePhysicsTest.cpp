@@ -1,6 +1,8 @@
 // The bike's physics step on a real Box2D bike: waiting for the start, the drive push and its band, the
 // speed cap, leaning, the stunt button, the rider's poses, the boost and the finish freeze.
 #include <cmath>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/engine/input/KeyCode.hpp"
@@ -297,7 +299,7 @@ TEST_F(BikePhysics, AfterTheFinishTheBikeStandsUprightAndStopsInXWithinSevenTent
   if (z > 180) z -= 360;
   EXPECT_NEAR(z, 0.0f, 2.0f);
   EXPECT_TRUE(HasFlag(controller_->body->constraints(), engine::RigidbodyConstraints2D::FreezePositionX));
-  // The routines started on the later steps set it upright again as they end; it stays where it is.
+  // It stays where it is.
   const float x = controller_->body->worldCenterOfMass().x;
   for (int i = 0; i < 60; ++i) {
     Step();
@@ -306,5 +308,63 @@ TEST_F(BikePhysics, AfterTheFinishTheBikeStandsUprightAndStopsInXWithinSevenTent
   EXPECT_NEAR(controller_->body->worldCenterOfMass().x, x, 1e-3f);
   EXPECT_FALSE(controller_->body->freezeRotation());
 }
+
+// Numbers the routines the engine starts: routine handles are handed out in order, so the gap between two
+// marks is how many others started in between.
+class RoutineCounter : public engine::Behaviour {
+ public:
+  std::uint64_t Mark() { return StartRoutine(Nothing()).id; }
+
+ private:
+  static engine::Routine Nothing() { co_return; }
+};
+
+class FinishFreeze : public BikePhysics, public ::testing::WithParamInterface<game::controlType> {
+ protected:
+  // A bike of the given kind riding along a flat track when it crosses the line.
+  void RideToTheLine() {
+    Build({0, game::BikeBuilder::RestHeight()}, GetParam(), [this](engine::Scene& s) { FlatTrack(s); });
+    counter_ = engine_->activeScene().CreateObject("RoutineCounter").AddComponent<RoutineCounter>();
+    StartRace();
+    if (GetParam() == game::controlType::PLAYER) engine::Input::InjectKey(KeyCode::W, true);
+    Step(40);
+    controller_->enableControlls = false;  // the finish line's part
+    controller_->reachedFinish = true;
+  }
+  // Routines started by anything during `steps` steps.
+  std::uint64_t StartedDuring(int steps) {
+    const std::uint64_t before = counter_->Mark();
+    Step(steps);
+    return counter_->Mark() - before - 1;
+  }
+  RoutineCounter* counter_ = nullptr;
+};
+
+TEST_P(FinishFreeze, StartsOnceAndLandsSevenTenthsLaterAndOnceMoreOnlyIfItWasStopped) {
+  RideToTheLine();
+  EXPECT_EQ(StartedDuring(30), 1u) << "one freeze for the steps before it lands";
+  EXPECT_FALSE(controller_->isFreez);
+  EXPECT_EQ(StartedDuring(13), 0u);
+  EXPECT_TRUE(controller_->isFreez);
+  EXPECT_EQ(StartedDuring(60), 0u);
+
+  // Switched off before it landed: its routine stopped with it, so the freeze starts again when it is back.
+  RideToTheLine();
+  Step(20);
+  controller_->gameObject()->SetActive(false);
+  Step(5);
+  controller_->gameObject()->SetActive(true);
+  EXPECT_EQ(StartedDuring(30), 1u);
+  EXPECT_FALSE(controller_->isFreez);
+  Step(13);
+  EXPECT_TRUE(controller_->isFreez);
+  EXPECT_TRUE(HasFlag(controller_->body->constraints(), engine::RigidbodyConstraints2D::FreezePositionX));
+}
+
+INSTANTIATE_TEST_SUITE_P(BikePhysics, FinishFreeze, ::testing::Values(game::controlType::PLAYER, game::controlType::AI),
+                         [](const ::testing::TestParamInfo<game::controlType>& info) {
+                           return info.param == game::controlType::PLAYER ? std::string("Player")
+                                                                          : std::string("Computer");
+                         });
 
 }  // namespace
