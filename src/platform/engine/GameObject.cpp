@@ -79,6 +79,7 @@ void GameObject::ReparentTo(GameObject* newParent, Scene* newScene) {
   } else {
     target->AdoptRoot(std::move(self));
   }
+  transform_.Reparented();
   std::vector<GameObject*> changed;
   RefreshActiveInHierarchy(newParent ? newParent->activeInHierarchy_ : true, changed);
   if (!changed.empty())
