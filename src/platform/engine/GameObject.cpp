@@ -88,14 +88,17 @@ void GameObject::ReparentTo(GameObject* newParent, Scene* newScene) {
 
 namespace {
 
-GameObject* FindInScenes(const std::function<bool(GameObject&)>& match, bool includeInactive) {
+// Stops at the first match instead of walking the rest of every scene.
+template <typename Match>
+GameObject* FindInScenes(const Match& match, bool includeInactive) {
   Engine* e = Engine::TryGet();
   if (!e) return nullptr;
   GameObject* found = nullptr;
   for (Scene* s : e->loadedScenes()) {
-    s->ForEachObject(
+    s->VisitObjects(
         [&](GameObject& g) {
-          if (!found && !g.destroyed && (includeInactive || g.activeInHierarchy()) && match(g)) found = &g;
+          if (!g.destroyed && (includeInactive || g.activeInHierarchy()) && match(g)) found = &g;
+          return !found;
         },
         includeInactive);
     if (found) break;
@@ -122,12 +125,9 @@ GameObject* GameObject::FindIncludingInactive(std::string_view name) {
 void GameObject::ForEachObject(const std::function<bool(GameObject&)>& visit, bool includeInactive) {
   Engine* e = Engine::TryGet();
   if (!e) return;
-  bool goOn = true;
   for (Scene* s : e->loadedScenes()) {
-    s->ForEachObject(
-        [&](GameObject& g) {
-          if (goOn && !g.destroyed && (includeInactive || g.activeInHierarchy())) goOn = visit(g);
-        },
+    bool goOn = s->VisitObjects(
+        [&](GameObject& g) { return g.destroyed || (!includeInactive && !g.activeInHierarchy()) || visit(g); },
         includeInactive);
     if (!goOn) break;
   }
@@ -142,9 +142,10 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view t) 
   Engine* e = Engine::TryGet();
   if (!e) return out;
   for (Scene* s : e->loadedScenes())
-    s->ForEachObject(
+    s->VisitObjects(
         [&](GameObject& g) {
           if (!g.destroyed && g.activeInHierarchy() && g.tag == t) out.push_back(&g);
+          return true;
         },
         false);
   return out;
