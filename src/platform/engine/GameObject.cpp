@@ -10,8 +10,10 @@ namespace engine {
 GameObject::GameObject(std::string name_, Scene& scene) : name(std::move(name_)), scene_(&scene), transform_(*this) {}
 
 GameObject::~GameObject() {
-  // Children first, then components, so nothing outlives the object it hangs on.
+  // Children first, then components, so nothing outlives the object it hangs on. A component's slot reads
+  // null before it goes, so a look-up from a sibling's destructor skips it instead of meeting freed memory.
   children_.clear();
+  for (auto& c : components_) c.reset();
   components_.clear();
 }
 
