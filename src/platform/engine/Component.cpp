@@ -7,6 +7,8 @@ namespace engine {
 
 Component::~Component() {
   if (Engine* e = Engine::TryGet()) e->Unregister(*this);
+  // Also when its object is torn down without Destroy: no remembered look-up may outlive it.
+  if (gameObject_) gameObject_->ForgetLookups();
 }
 
 Transform& Component::transform() const { return gameObject_->transform(); }

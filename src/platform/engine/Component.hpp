@@ -36,7 +36,8 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  // The defaults note that they ran, so the engine stops calling a component that does not override them.
+  // The defaults note that they ran, and the engine then stops calling a component that does not override
+  // them. So an override must not call down to them, directly or through a base class that does not override.
   virtual void FixedUpdate() { life_.defaultHooks |= LifeState::kFixedUpdate; }
   virtual void Update() { life_.defaultHooks |= LifeState::kUpdate; }
   virtual void LateUpdate() { life_.defaultHooks |= LifeState::kLateUpdate; }

@@ -10,8 +10,10 @@ namespace engine {
 GameObject::GameObject(std::string name_, Scene& scene) : name(std::move(name_)), scene_(&scene), transform_(*this) {}
 
 GameObject::~GameObject() {
-  // Children first, then components, so nothing outlives the object it hangs on.
+  // Children first, then components, so nothing outlives the object it hangs on. A component's slot reads
+  // null before it goes, so a look-up from a sibling's destructor skips it instead of meeting freed memory.
   children_.clear();
+  for (auto& c : components_) c.reset();
   components_.clear();
 }
 
@@ -79,6 +81,7 @@ void GameObject::ReparentTo(GameObject* newParent, Scene* newScene) {
   } else {
     target->AdoptRoot(std::move(self));
   }
+  transform_.Reparented();
   std::vector<GameObject*> changed;
   RefreshActiveInHierarchy(newParent ? newParent->activeInHierarchy_ : true, changed);
   if (!changed.empty())
@@ -87,14 +90,17 @@ void GameObject::ReparentTo(GameObject* newParent, Scene* newScene) {
 
 namespace {
 
-GameObject* FindInScenes(const std::function<bool(GameObject&)>& match, bool includeInactive) {
+// Stops at the first match instead of walking the rest of every scene.
+template <typename Match>
+GameObject* FindInScenes(const Match& match, bool includeInactive) {
   Engine* e = Engine::TryGet();
   if (!e) return nullptr;
   GameObject* found = nullptr;
   for (Scene* s : e->loadedScenes()) {
-    s->ForEachObject(
+    s->VisitObjects(
         [&](GameObject& g) {
-          if (!found && !g.destroyed && (includeInactive || g.activeInHierarchy()) && match(g)) found = &g;
+          if (!g.destroyed && (includeInactive || g.activeInHierarchy()) && match(g)) found = &g;
+          return !found;
         },
         includeInactive);
     if (found) break;
@@ -121,12 +127,9 @@ GameObject* GameObject::FindIncludingInactive(std::string_view name) {
 void GameObject::ForEachObject(const std::function<bool(GameObject&)>& visit, bool includeInactive) {
   Engine* e = Engine::TryGet();
   if (!e) return;
-  bool goOn = true;
   for (Scene* s : e->loadedScenes()) {
-    s->ForEachObject(
-        [&](GameObject& g) {
-          if (goOn && !g.destroyed && (includeInactive || g.activeInHierarchy())) goOn = visit(g);
-        },
+    bool goOn = s->VisitObjects(
+        [&](GameObject& g) { return g.destroyed || (!includeInactive && !g.activeInHierarchy()) || visit(g); },
         includeInactive);
     if (!goOn) break;
   }
@@ -141,9 +144,10 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view t) 
   Engine* e = Engine::TryGet();
   if (!e) return out;
   for (Scene* s : e->loadedScenes())
-    s->ForEachObject(
+    s->VisitObjects(
         [&](GameObject& g) {
           if (!g.destroyed && g.activeInHierarchy() && g.tag == t) out.push_back(&g);
+          return true;
         },
         false);
   return out;

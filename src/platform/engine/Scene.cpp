@@ -45,16 +45,12 @@ std::unique_ptr<GameObject> Scene::ReleaseRoot(GameObject* object) {
 }
 
 void Scene::ForEachObject(const std::function<void(GameObject&)>& visit, bool includeInactive) const {
-  std::vector<GameObject*> stack;
-  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
-  while (!stack.empty()) {
-    GameObject* g = stack.back();
-    stack.pop_back();
-    if (!includeInactive && !g->activeInHierarchy()) continue;
-    visit(*g);
-    auto& kids = g->children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(it->get());
-  }
+  VisitObjects(
+      [&visit](GameObject& g) {
+        visit(g);
+        return true;
+      },
+      includeInactive);
 }
 
 GameObject& CreateGameObject(std::string name, Transform* parent) {

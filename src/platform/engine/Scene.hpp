@@ -31,6 +31,22 @@ class Scene {
   std::unique_ptr<GameObject> ReleaseRoot(GameObject* object);
   void SetLoaded(bool loaded) { loaded_ = loaded; }
   void ForEachObject(const std::function<void(GameObject&)>& visit, bool includeInactive = true) const;
+  // The same walk (depth first, parents before children, in order); stops when `visit` returns false and
+  // then returns false itself.
+  template <typename Visit>
+  bool VisitObjects(Visit&& visit, bool includeInactive = true) const {
+    std::vector<GameObject*> stack;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+      GameObject* g = stack.back();
+      stack.pop_back();
+      if (!includeInactive && !g->activeInHierarchy()) continue;
+      if (!visit(*g)) return false;
+      auto& kids = g->children();
+      for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(it->get());
+    }
+    return true;
+  }
 
  private:
   std::string name_;

@@ -94,64 +94,85 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 namespace {
 // Bits, not ==: -0 and 0 give different signs of zero downstream, and NaN must still hit.
 bool SameBits(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; }
-std::uint64_t nextWorldVersion = 1;
+std::uint64_t lastStamp = 0;
 }  // namespace
 
-const Transform::Turn& Transform::turn() const {
-  if (turn_.made && SameBits(turn_.angles, localEulerAngles)) return turn_;
-  float rz = localEulerAngles.z * kDeg2Rad;
-  turn_.angles = localEulerAngles;
-  turn_.cosX = std::cos(localEulerAngles.x * kDeg2Rad);
-  turn_.cosY = std::cos(localEulerAngles.y * kDeg2Rad);
-  turn_.cosZ = std::cos(rz);
-  turn_.sinZ = std::sin(rz);
-  turn_.made = true;
-  return turn_;
+const Transform::Local& Transform::local() const {
+  Local& l = local_;
+  bool sameAngles = l.since != 0 && SameBits(l.eulerAngles, localEulerAngles);
+  if (sameAngles && SameBits(l.position, localPosition) && SameBits(l.scale, localScale)) return l;
+  if (!sameAngles) {
+    float rz = localEulerAngles.z * kDeg2Rad;
+    l.eulerAngles = localEulerAngles;
+    l.cosX = std::cos(localEulerAngles.x * kDeg2Rad);
+    l.cosY = std::cos(localEulerAngles.y * kDeg2Rad);
+    l.cosZ = std::cos(rz);
+    l.sinZ = std::sin(rz);
+  }
+  l.position = localPosition;
+  l.scale = localScale;
+  l.since = ++lastStamp;
+  return l;
 }
 
-Affine2 Transform::LocalMatrix() const {
-  const Turn& t = turn();
-  float sx = localScale.x * t.cosY;
-  float sy = localScale.y * t.cosX;
-  float cs = t.cosZ, sn = t.sinZ;
-  return {cs * sx, sn * sx, -sn * sy, cs * sy, localPosition.x, localPosition.y};
+void Transform::Reparented() {
+  local();
+  local_.since = ++lastStamp;
 }
 
-const Transform::World& Transform::world() const {
-  const Transform* up = parent();
-  std::uint64_t parentVersion = up ? up->world().version : 0;  // checks the whole chain above first
+std::uint64_t Transform::NewestAbove() const {
+  std::uint64_t newest = 0;
+  for (const Transform* t = parent(); t; t = t->parent()) newest = std::max(newest, t->local().since);
+  return newest;
+}
+
+std::uint64_t Transform::Newest() const { return std::max(local().since, NewestAbove()); }
+
+Affine2 Transform::LocalMatrix() const { return MatrixOf(local()); }
+
+Affine2 Transform::MatrixOf(const Local& l) {
+  float sx = l.scale.x * l.cosY;
+  float sy = l.scale.y * l.cosX;
+  float cs = l.cosZ, sn = l.sinZ;
+  return {cs * sx, sn * sx, -sn * sy, cs * sy, l.position.x, l.position.y};
+}
+
+const Transform::World& Transform::world(std::uint64_t newest) const {
   World& w = world_;
-  if (w.version != 0 && w.parentVersion == parentVersion && SameBits(w.fromPosition, localPosition) &&
-      SameBits(w.fromEulerAngles, localEulerAngles) && SameBits(w.fromScale, localScale))
-    return w;
-  // Same products, sums and order as walking the chain uncached, so the bits do not depend on the cache.
-  Affine2 m = LocalMatrix();
+  if (w.madeAt != 0 && newest <= w.madeAt) return w;
+  // Same products, sums and order as walking the chain uncached, so the bits do not depend on the cache. The
+  // caller has just checked every local value on the way up.
+  Affine2 m = MatrixOf(local_);
   float z = localPosition.z;
   Vector3 e = localEulerAngles;
   Vector3 s = localScale;
-  for (const Transform* t = up; t; t = t->parent()) {
-    m = t->LocalMatrix() * m;
+  for (const Transform* t = parent(); t; t = t->parent()) {
+    m = MatrixOf(t->local_) * m;
     z += t->localPosition.z;
     e += t->localEulerAngles;
     s = {s.x * t->localScale.x, s.y * t->localScale.y, s.z * t->localScale.z};
   }
-  Vector2 p =
-      up ? up->world_.matrix.Apply({localPosition.x, localPosition.y}) : Vector2{localPosition.x, localPosition.y};
   w.matrix = m;
-  w.position = {p.x, p.y, z};
+  w.z = z;
   w.eulerAngles = e;
   w.scale = s;
-  w.fromPosition = localPosition;
-  w.fromEulerAngles = localEulerAngles;
-  w.fromScale = localScale;
-  w.parentVersion = parentVersion;
-  w.version = nextWorldVersion++;
+  w.madeAt = lastStamp;
   return w;
 }
 
-Affine2 Transform::LocalToWorld() const { return world().matrix; }
+Affine2 Transform::LocalToWorld() const { return world(Newest()).matrix; }
 
-Vector3 Transform::position() const { return world().position; }
+Vector3 Transform::position() const {
+  std::uint64_t newest = Newest();
+  const World& w = world(newest);
+  if (w.pointMadeAt == 0 || newest > w.pointMadeAt) {
+    const Transform* up = parent();
+    world_.point =
+        up ? up->LocalToWorld().Apply({localPosition.x, localPosition.y}) : Vector2{localPosition.x, localPosition.y};
+    world_.pointMadeAt = lastStamp;
+  }
+  return {w.point.x, w.point.y, w.z};
+}
 
 void Transform::SetPosition(Vector3 world) {
   if (!parent()) {
@@ -163,14 +184,14 @@ void Transform::SetPosition(Vector3 world) {
   localPosition = {local.x, local.y, world.z - parentZ};
 }
 
-Vector3 Transform::eulerAngles() const { return world().eulerAngles; }
+Vector3 Transform::eulerAngles() const { return world(Newest()).eulerAngles; }
 
 void Transform::SetEulerAngles(Vector3 world) {
   Vector3 parentEuler = parent() ? parent()->eulerAngles() : Vector3{};
   localEulerAngles = world - parentEuler;
 }
 
-Vector3 Transform::lossyScale() const { return world().scale; }
+Vector3 Transform::lossyScale() const { return world(Newest()).scale; }
 
 Vector2 Transform::right() const { return LocalToWorld().ApplyVector({1, 0}).normalized(); }
 Vector2 Transform::up() const { return LocalToWorld().ApplyVector({0, 1}).normalized(); }

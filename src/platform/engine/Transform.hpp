@@ -3,12 +3,12 @@
 // (larger z is drawn further back) and is simply added up the hierarchy. Rotations are Euler degrees; only z
 // turns in the plane, x and y rotations mirror (cos of the angle scales y and x), so y = 180 flips a sprite.
 //
-// World values are cached. The local fields stay public and are written directly everywhere, so a cache is
-// checked on read: it remembers the local values (bit for bit) and the parent's world version it was made
-// from. Any recompute takes a new version from one counter shared by all transforms, so a version seen
-// never matches after a parent changes, is reparented or is a different object at the same address. The
-// recompute walks the chain with the same formulas and order as an uncached walk, so results are the same
-// bits; what it saves is the trig (cached per transform by its angles) and the repeat walks of a frame.
+// World values are cached. The local fields stay public and are written directly everywhere, so caches are
+// checked on read: each transform remembers its local values (bit for bit) and when it first saw them (a
+// stamp from one counter shared by all transforms, also taken on reparenting). A world value is still good
+// while no transform on the way to the root has a newer stamp than the value. Recomputes walk the chain with
+// the same formulas and order as an uncached walk, so results are the same bits; what they save is the trig
+// (kept per transform with its angles) and the repeated walks of a frame.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -71,23 +71,29 @@ class Transform {
   Vector3 InverseTransformPoint(Vector3 world) const;
 
  private:
-  struct Turn {  // trig of the local angles, valid for `angles`
-    Vector3 angles;
-    float cosX = 1, cosY = 1, cosZ = 1, sinZ = 0;
-    bool made = false;
-  };
-  struct World {  // world values, valid for the local values and parent version they were made from
+  friend class GameObject;
+  struct Local {  // the local values last seen, the trig of their angles, and since when they are so
     Vector3 position, eulerAngles, scale;
-    Vector3 fromPosition, fromEulerAngles, fromScale;
-    Affine2 matrix;
-    std::uint64_t parentVersion = 0;
-    std::uint64_t version = 0;  // 0: never made
+    float cosX = 1, cosY = 1, cosZ = 1, sinZ = 0;
+    std::uint64_t since = 0;
   };
-  const Turn& turn() const;
-  const World& world() const;
+  struct World {
+    Affine2 matrix;
+    Vector3 eulerAngles, scale;
+    float z = 0;
+    std::uint64_t madeAt = 0;  // 0: never made
+    Vector2 point;             // x, y of position(): needs the parent's matrix, so made only when asked
+    std::uint64_t pointMadeAt = 0;
+  };
+  const Local& local() const;
+  std::uint64_t NewestAbove() const;  // the newest stamp of the ancestors
+  std::uint64_t Newest() const;       // the newest stamp on the way to the root
+  static Affine2 MatrixOf(const Local& local);
+  const World& world(std::uint64_t newest) const;
+  void Reparented();
 
   GameObject& owner_;
-  mutable Turn turn_;
+  mutable Local local_;
   mutable World world_;
 };
 

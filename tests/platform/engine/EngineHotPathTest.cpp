@@ -135,6 +135,22 @@ TEST_F(HotPathTest, RefsToLookedUpComponentsReadNullAfterDestroyAndAfterUnload) 
   EXPECT_NE(GameObject::Find("Gate")->GetComponent<Button>(), nullptr);
 }
 
+Plain* seenByDyingAsker = nullptr;
+class Asker : public Component {
+ public:
+  ~Asker() override { seenByDyingAsker = gameObject()->GetComponent<Plain>(); }
+};
+
+TEST_F(HotPathTest, AnObjectTornDownWithoutDestroyForgetsItsLookUpsAsComponentsGo) {
+  auto& obj = scene().CreateObject("Loose");
+  Plain* plain = obj.AddComponent<Plain>();
+  obj.AddComponent<Asker>();
+  ASSERT_EQ(obj.GetComponent<Plain>(), plain);
+  seenByDyingAsker = plain;
+  obj.DetachFromOwner().reset();  // components go in attach order: the Plain before the Asker asks
+  EXPECT_EQ(seenByDyingAsker, nullptr);
+}
+
 // ---------------------------------------------------------------- per-hook lists
 
 std::vector<std::string>* calls = nullptr;
