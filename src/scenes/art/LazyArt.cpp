@@ -84,13 +84,9 @@ engine::TextureHandle LazyArt::Kept(const std::string& key, int width, int heigh
 }
 
 engine::TextureHandle LazyArt::Find(const std::string& key) {
-  auto& state = Lazy();
-  auto it = state.shelf.find(key);
-  if (it == state.shelf.end()) return nullptr;
-  engine::TextureHandle texture = it->second.lock();
-  // Back in use: no longer the shelf's to let go of.
-  if (texture) DropRetired(state, [&](const Retired& r) { return r.texture == texture; });
-  return texture;
+  auto& shelf = Lazy().shelf;
+  auto it = shelf.find(key);
+  return it != shelf.end() ? it->second.lock() : nullptr;
 }
 
 void LazyArt::Shelve(const std::string& key, const engine::TextureHandle& texture) {
@@ -105,8 +101,8 @@ void LazyArt::Shelve(const std::string& key, const engine::TextureHandle& textur
 void LazyArt::Retire(const engine::TextureHandle& texture) {
   auto& state = Lazy();
   if (!texture || !state.keys.contains(texture->id())) return;
-  if (std::any_of(state.retired.begin(), state.retired.end(), [&](const Retired& r) { return r.texture == texture; }))
-    return;
+  // Handed back again (a later scene used it too): kept from now on.
+  DropRetired(state, [&](const Retired& r) { return r.texture == texture; });
   state.retired.push_back({texture, state.builds});
   state.retiredBytes += Bytes(*texture);
   while (state.retiredBytes > kRetiredBytes) {

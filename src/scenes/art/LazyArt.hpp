@@ -28,7 +28,7 @@ class LazyArt {
   static void Shelve(const std::string& key, const engine::TextureHandle& texture);
 
   // A drawer that goes away (its scene unloads) hands its shelved picture back: it is kept, up to
-  // kRetiredBytes, until a whole scene has gone by without asking for it. So a retry or a continue, whose
+  // kRetiredBytes, until a whole scene has gone by without showing it. So a retry or a continue, whose
   // old scene goes before the new one is built and draws, paints no picture twice.
   static void Retire(const engine::TextureHandle& texture);
   static constexpr std::size_t kRetiredBytes = 24u << 20;
