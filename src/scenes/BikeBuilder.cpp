@@ -14,14 +14,15 @@
 #include "race/CrashWatch.hpp"
 #include "race/DestroyPlayer.hpp"
 #include "race/StuntController.hpp"
+#include "scenes/art/ArtSpriteRenderer.hpp"
 #include "scenes/art/BikeArt.hpp"
 #include "scenes/art/BikeDrawable.hpp"
+#include "scenes/art/BikeGeometry.hpp"
+#include "scenes/art/RaceEffects.hpp"
 #include "scenes/art/RacerTag.hpp"
 #include "scenes/art/RiderAnimation.hpp"
 #include "scenes/art/RiderDrawable.hpp"
 #include "scenes/art/WheelDrawable.hpp"
-#include "scenes/art/BikeGeometry.hpp"
-#include "scenes/art/RaceEffects.hpp"
 
 namespace game {
 
@@ -145,7 +146,7 @@ BuiltBike BikeBuilder::Build(engine::Scene& scene, const std::string& name, cons
   holder.transform().localPosition = {0, 2.55f, -0.05f};
   holder.transform().localScale = {0, 0, 1};
   auto& iconObject = scene.CreateObject("Icon", &holder.transform());
-  auto* iconRenderer = iconObject.AddComponent<engine::SpriteRenderer>();
+  auto* iconRenderer = iconObject.AddComponent<ArtSpriteRenderer>();
   iconRenderer->sortingOrder = BikeArt::kSortingOrder + 1;
   auto* iconTag = holder.AddComponent<RacerTag>();
   iconTag->bike = &chassis;

@@ -1,9 +1,12 @@
 #include "scenes/BikeCatalog.hpp"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <utility>
 
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Resources.hpp"
@@ -22,7 +25,8 @@ float Number(const json& obj, const char* field, float fallback, float lo, float
   const json& j = obj[field];
   if (!j.is_number()) throw Invalid{fmt::format("{}.{} must be a number", where, field)};
   double v = j.get<double>();
-  if (!std::isfinite(v) || v < lo || v > hi) throw Invalid{fmt::format("{}.{} must lie in {}..{}", where, field, lo, hi)};
+  if (!std::isfinite(v) || v < lo || v > hi)
+    throw Invalid{fmt::format("{}.{} must lie in {}..{}", where, field, lo, hi)};
   return static_cast<float>(v);
 }
 
@@ -34,7 +38,7 @@ engine::Color Colour(const json& obj, const char* field, engine::Color fallback,
   unsigned value = 0;
   for (std::size_t i = 1; i < 7; ++i) {
     char c = s[i];
-    unsigned d = c >= '0' && c <= '9' ? static_cast<unsigned>(c - '0')
+    unsigned d = c >= '0' && c <= '9'   ? static_cast<unsigned>(c - '0')
                  : c >= 'a' && c <= 'f' ? static_cast<unsigned>(c - 'a' + 10)
                  : c >= 'A' && c <= 'F' ? static_cast<unsigned>(c - 'A' + 10)
                                         : 99u;
@@ -107,7 +111,8 @@ std::optional<BikeCatalog> BikeCatalog::Parse(std::string_view text, std::string
         throw Invalid{fmt::format("\"{}\" must be a list with at least one bike", list)};
       bool rival = std::string_view(list) == "rivals";
       auto& out = rival ? catalog.rivals : catalog.playerBikes;
-      for (std::size_t i = 0; i < root[list].size(); ++i) out.push_back(Bike(root[list][i], fmt::format("{}[{}]", list, i), rival));
+      for (std::size_t i = 0; i < root[list].size(); ++i)
+        out.push_back(Bike(root[list][i], fmt::format("{}[{}]", list, i), rival));
     }
     return catalog;
   } catch (const Invalid& invalid) {
@@ -135,13 +140,27 @@ BikeCatalog BikeCatalog::Defaults() {
 }
 
 BikeCatalog BikeCatalog::Load() {
+  // Read by every scene build and every portrait: parsed again only once the file changed on disk.
+  static std::mutex mutex;
+  static std::optional<std::pair<engine::Resources::FileStamp, BikeCatalog>> kept;
+  const std::optional<engine::Resources::FileStamp> stamp = engine::Resources::Stamp("bikes.json");
+  if (stamp) {
+    std::lock_guard lock(mutex);
+    if (kept && kept->first == *stamp) return kept->second;
+  }
   auto text = engine::Resources::LoadText("bikes.json");
   if (!text) {
     engine::Log::Error("Bike file bikes.json is missing; using built-in bikes");
     return Defaults();
   }
   std::string error;
-  if (auto catalog = Parse(*text, error)) return *catalog;
+  if (auto catalog = Parse(*text, error)) {
+    if (stamp) {
+      std::lock_guard lock(mutex);
+      kept.emplace(*stamp, *catalog);
+    }
+    return *catalog;
+  }
   engine::Log::Error("Bike file bikes.json rejected: {}; using built-in bikes", error);
   return Defaults();
 }

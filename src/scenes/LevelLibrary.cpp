@@ -2,28 +2,61 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Resources.hpp"
 
 namespace game {
+namespace {
+
+struct ParsedFile {
+  std::optional<LevelFile> level;
+  bool read = false;
+  std::string problem;  // why a file that was read gave no level
+};
+
+ParsedFile Parse(const std::string& file) {
+  ParsedFile parsed;
+  if (std::optional<std::string> text = engine::Resources::LoadText(file)) {
+    parsed.read = true;
+    parsed.level = ParseLevelFile(*text, parsed.problem);
+  }
+  return parsed;
+}
+
+// Every scene build loads the whole library; a file is parsed again only once it changed on disk.
+ParsedFile ParseOnce(const std::string& file) {
+  static std::mutex mutex;
+  static std::map<std::filesystem::path, std::pair<engine::Resources::FileStamp, ParsedFile>> cache;
+  const std::optional<engine::Resources::FileStamp> stamp = engine::Resources::Stamp(file);
+  if (!stamp) return Parse(file);
+  {
+    std::lock_guard lock(mutex);
+    if (auto it = cache.find(stamp->file); it != cache.end() && it->second.first == *stamp) return it->second.second;
+  }
+  ParsedFile parsed = Parse(file);
+  std::lock_guard lock(mutex);
+  cache.insert_or_assign(stamp->file, std::pair{*stamp, parsed});
+  return parsed;
+}
+
+}  // namespace
 
 int LevelLibrary::Load(std::string_view folder) {
   levels_.clear();
   std::map<int, std::string> owners;  // level number -> file that defined it
   for (const std::string& file : engine::Resources::ListFolder(folder, {".json"})) {
-    std::optional<std::string> text = engine::Resources::LoadText(file);
-    if (!text) {
-      engine::Log::Error("Level file {} rejected: it cannot be read", file);
+    ParsedFile parsed = ParseOnce(file);
+    if (!parsed.level) {
+      if (!parsed.read)
+        engine::Log::Error("Level file {} rejected: it cannot be read", file);
+      else
+        engine::Log::Error("Level file {} rejected: {}", file, parsed.problem);
       continue;
     }
-    std::string problem;
-    std::optional<LevelFile> level = ParseLevelFile(*text, problem);
-    if (!level) {
-      engine::Log::Error("Level file {} rejected: {}", file, problem);
-      continue;
-    }
+    std::optional<LevelFile>& level = parsed.level;
     auto [owner, fresh] = owners.emplace(level->number, file);
     if (!fresh) {
       engine::Log::Error("Level file {} rejected: level {} is already defined by {}", file, level->number,

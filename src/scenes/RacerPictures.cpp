@@ -1,27 +1,26 @@
 #include "scenes/RacerPictures.hpp"
 
+#include <string>
+
 #include "scenes/art/BikePictureArt.hpp"
+#include "scenes/art/LazyArt.hpp"
 #include "scenes/art/RiderIconArt.hpp"
 
 namespace game {
 
-// Held for the whole run and never torn down at exit (the pictures are plain pixels in memory).
-const std::vector<engine::Sprite>& RacerPictures::RacerIcons() {
-  static const auto* icons = [] {
-    auto* list = new std::vector<engine::Sprite>();
-    for (int i = 0; i < kRacerIcons; ++i) list->push_back(RiderIconArt::Get(i));
-    return list;
-  }();
-  return *icons;
+std::vector<engine::Sprite> RacerPictures::RacerIcons() {
+  std::vector<engine::Sprite> icons;
+  for (int i = 0; i < kRacerIcons; ++i) {
+    icons.push_back(engine::Sprite::Create(LazyArt::Kept("ridericon" + std::to_string(i), RiderIconArt::kSize,
+                                                         RiderIconArt::kSize, [i] { return RiderIconArt::Draw(i); })));
+  }
+  return icons;
 }
 
-const engine::Sprite& RacerPictures::RewardBike(int bike) {
-  static auto* bikes = new std::vector<engine::Sprite>(kRewardBikes + 1);
-  static const engine::Sprite none;
-  if (bike < 1 || bike > kRewardBikes) return none;
-  engine::Sprite& picture = (*bikes)[static_cast<std::size_t>(bike)];
-  if (!picture) picture = BikePictureArt::Get(bike);
-  return picture;
+engine::Sprite RacerPictures::RewardBike(int bike) {
+  if (bike < 1 || bike > kRewardBikes) return {};
+  return engine::Sprite::Create(LazyArt::Kept("bikepicture" + std::to_string(bike), BikePictureArt::kWidth,
+                                              BikePictureArt::kHeight, [bike] { return BikePictureArt::Draw(bike); }));
 }
 
 }  // namespace game

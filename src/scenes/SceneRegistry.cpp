@@ -5,10 +5,13 @@
 #include "scenes/AutomationTestScene.hpp"
 #include "scenes/InGameScene.hpp"
 #include "scenes/MenuPlaceholderScene.hpp"
+#include "scenes/art/LazyArt.hpp"
 
 namespace game {
 
 void RegisterGameScenes(engine::Engine& engine) {
+  // Pictures the scene just built did not ask for are let go now that the old scene is gone.
+  engine.AddSceneLoaded([](engine::Scene&) { LazyArt::SceneBuilt(); });
   engine.RegisterScene("AutomationTest", BuildAutomationTestScene);
   engine.RegisterScene("MainMenu", BuildMenuPlaceholderScene);
   engine.RegisterScene("InGame", [](engine::Scene& scene) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -72,6 +73,29 @@ TEST(BikeCatalog, AMissingFileFallsBackToBuiltInBikes) {
   EXPECT_EQ(catalog.playerBikes.size(), 1u);
   EXPECT_EQ(catalog.rivals.size(), 5u);
   EXPECT_EQ(catalog.rivals[0].name, "ruru");
+}
+
+// The catalogue is kept between loads, but a file that changes on disk is read again, whatever it became.
+TEST(BikeCatalog, AFileChangedOnDiskIsReadAgain) {
+  engine::Resources::SetRoot({});
+  auto shipped = nlohmann::json::parse(*engine::Resources::LoadText("bikes.json"));
+  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "changing-bikes";
+  std::filesystem::create_directories(dir);
+  auto write = [&](const std::string& text) { std::ofstream(dir / "bikes.json", std::ios::binary) << text; };
+  engine::Log::SetEcho(false);
+  engine::Resources::SetRoot(dir);
+  write(shipped.dump());
+  EXPECT_EQ(BikeCatalog::Load().playerBikes.size(), 10u);
+  shipped["playerBikes"][0]["name"] = "Renamed Rookie";
+  write(shipped.dump());
+  EXPECT_EQ(BikeCatalog::Load().playerBikes.at(0).name, "Renamed Rookie");
+  write("{");
+  EXPECT_EQ(BikeCatalog::Load().playerBikes.size(), 1u);  // the built-in bikes
+  std::filesystem::remove(dir / "bikes.json");
+  EXPECT_EQ(BikeCatalog::Load().rivals.at(0).name, "ruru");
+  engine::Resources::SetRoot({});
+  engine::Log::SetEcho(true);
+  EXPECT_EQ(BikeCatalog::Load().playerBikes.size(), 10u);
 }
 
 }  // namespace

@@ -388,6 +388,21 @@ TEST_F(LevelLibraryFiles, LoadingAgainReplacesTheSet) {
   EXPECT_EQ(library_.Find(2), nullptr);
 }
 
+// Parsed files are kept between loads; one that changes on disk is read again and judged again.
+TEST_F(LevelLibraryFiles, AFileChangedOnDiskIsReadAgain) {
+  Write("level01.json", Level(1));
+  Write("level02.json", Level(2));
+  EXPECT_EQ(library_.Load(), 2);
+  Write("level02.json", "{\"format\": ");
+  EXPECT_EQ(library_.Load(), 1);
+  EXPECT_EQ(log_.Count("Level file levels/level02.json rejected: not valid JSON", engine::LogType::Error), 1);
+  EXPECT_EQ(library_.Load(), 1);
+  EXPECT_EQ(log_.Count("Level file levels/level02.json rejected: not valid JSON", engine::LogType::Error), 2);
+  Write("level02.json", Level(12));
+  EXPECT_EQ(library_.Load(), 2);
+  EXPECT_EQ(Numbers(), (std::vector<int>{1, 12}));
+}
+
 TEST_F(LevelLibraryFiles, NoLevelsIsAnError) {
   EXPECT_EQ(library_.Load(), 0);
   EXPECT_EQ(library_.Count(), 0);

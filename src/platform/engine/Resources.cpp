@@ -109,10 +109,16 @@ std::optional<std::string> ReadBounded(const fs::path& file, std::string_view sh
   }
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
-  // Read one byte past the limit so a file that grew since the size check is still caught.
-  std::string text(static_cast<std::size_t>(Resources::maxTextSize) + 1, '\0');
+  // Sized by the stat, one byte over so a file that grew since then is noticed; only a grown file reads on.
+  std::string text(static_cast<std::size_t>(size) + 1, '\0');
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
+  std::size_t got = static_cast<std::size_t>(in.gcount());
+  while (in && got == text.size() && got <= Resources::maxTextSize) {
+    text.resize(std::min<std::size_t>(text.size() * 2, static_cast<std::size_t>(Resources::maxTextSize) + 1));
+    in.read(text.data() + got, static_cast<std::streamsize>(text.size() - got));
+    got += static_cast<std::size_t>(in.gcount());
+  }
+  text.resize(got);
   if (text.size() > Resources::maxTextSize) {
     Log::Warning("Resources refused {:?}: over the {} byte limit", shown, Resources::maxTextSize);
     return std::nullopt;
@@ -197,6 +203,18 @@ std::optional<fs::path> Resources::FullPath(std::string_view relativePath) {
   std::error_code error;
   if (!resolved || !fs::exists(*resolved, error)) return std::nullopt;
   return resolved;
+}
+
+std::optional<Resources::FileStamp> Resources::Stamp(std::string_view relativePath) {
+  auto resolved = Resolve(relativePath);
+  if (!resolved) return std::nullopt;
+  std::error_code error;
+  if (!fs::is_regular_file(*resolved, error)) return std::nullopt;
+  FileStamp stamp{*resolved, fs::file_size(*resolved, error), {}};
+  if (error) return std::nullopt;
+  stamp.written = fs::last_write_time(*resolved, error);
+  if (error) return std::nullopt;
+  return stamp;
 }
 
 namespace {

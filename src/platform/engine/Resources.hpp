@@ -33,6 +33,15 @@ class Resources {
   static std::vector<std::string> ListFolder(std::string_view relativeFolder,
                                              const std::vector<std::string>& extensions = {});
   static bool Exists(std::string_view relativePath);
+  // Size and last write of a file, so a reader can keep what it parsed until the file changes.
+  struct FileStamp {
+    std::filesystem::path file;  // resolved
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written{};
+    bool operator==(const FileStamp&) const = default;
+  };
+  // nullopt when the file is missing, refused or no regular file.
+  static std::optional<FileStamp> Stamp(std::string_view relativePath);
   // Absolute path of an existing file or folder under the root; nullopt when missing or refused.
   static std::optional<std::filesystem::path> FullPath(std::string_view relativePath);
 

@@ -1,13 +1,17 @@
 #include "scenes/art/Backdrop.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "platform/engine/Time.hpp"
 #include "platform/engine/render/RenderContext.hpp"
 #include "scenes/art/ArtColor.hpp"
 #include "scenes/art/ArtMath.hpp"
+#include "scenes/art/LazyArt.hpp"
 #include "scenes/art/MeshBaker.hpp"
 #include "scenes/art/ThemePalette.hpp"
 
@@ -17,7 +21,6 @@ using engine::Color;
 using engine::Vector2;
 
 namespace {
-
 
 // A smooth height that repeats every `period`: a few sines of whole numbers of cycles.
 struct Waves {
@@ -104,7 +107,8 @@ struct Pieces {
     layer.floor = foot + 0.02f;
     // Full colour from a little above the lowest point: every crest reads light, the dips a shade darker.
     const float fade = 1.5f + 0.35f * (highest - lowest);
-    Split(line, [&](ShapeMesh& m, const std::vector<Vector2>& part) { m.AddColumns(part, foot, top, bottom, true, fade); });
+    Split(line,
+          [&](ShapeMesh& m, const std::vector<Vector2>& part) { m.AddColumns(part, foot, top, bottom, true, fade); });
   }
   void Stroke(const std::vector<Vector2>& line, float width, Color c) {
     Split(line, [&](ShapeMesh& m, const std::vector<Vector2>& part) { m.AddStroke(part, width, c); });
@@ -147,12 +151,16 @@ void AddPalm(ShapeMesh& m, Vector2 foot, float height, float lean, Color trunk, 
     }
     std::vector<Vector2> leaf;
     for (int i = 0; i <= n; ++i) {
-      const Vector2 d = (spine[static_cast<std::size_t>(std::min(i + 1, n))] - spine[static_cast<std::size_t>(std::max(i - 1, 0))]).normalized();
+      const Vector2 d =
+          (spine[static_cast<std::size_t>(std::min(i + 1, n))] - spine[static_cast<std::size_t>(std::max(i - 1, 0))])
+              .normalized();
       const float w = height * 0.075f * std::sin(static_cast<float>(i) / n * engine::kPi) + 0.005f;
       leaf.push_back(spine[static_cast<std::size_t>(i)] + Vector2{-d.y, d.x} * w);
     }
     for (int i = n; i >= 0; --i) {
-      const Vector2 d = (spine[static_cast<std::size_t>(std::min(i + 1, n))] - spine[static_cast<std::size_t>(std::max(i - 1, 0))]).normalized();
+      const Vector2 d =
+          (spine[static_cast<std::size_t>(std::min(i + 1, n))] - spine[static_cast<std::size_t>(std::max(i - 1, 0))])
+              .normalized();
       const float w = height * 0.075f * std::sin(static_cast<float>(i) / n * engine::kPi) + 0.005f;
       leaf.push_back(spine[static_cast<std::size_t>(i)] - Vector2{-d.y, d.x} * w);
     }
@@ -196,6 +204,11 @@ void AddCloud(ShapeMesh& m, Vector2 at, float width, std::uint32_t seed, Color w
 }  // namespace
 
 Backdrop::Backdrop(LevelTheme theme, std::uint32_t seed) : theme_(theme), seed_(seed) {}
+
+Backdrop::~Backdrop() {
+  for (const auto& layer : strips_)
+    for (const Strip& strip : layer) LazyArt::Retire(strip.texture);
+}
 
 float Backdrop::LayerBase(const Layer& layer, float cameraY) const {
   return cameraY + layer.baseOffset + (horizonY - cameraY) * layer.parallaxY;
@@ -433,9 +446,14 @@ void Backdrop::Bake(float pixelsPerMetre) {
       const int height = static_cast<int>(std::ceil((hi - lo) * e)) + 2 * kPad;
       const int width = p1 - p0 + 2 * kPad;
       const engine::Rect area{x0, lo - static_cast<float>(kPad) / e, x1 - x0, static_cast<float>(height) / e};
-      const engine::Pixmap picture = MeshBaker::Bake(mesh, area, width, height);
       Strip strip;
-      strip.texture = picture.ToTexture(engine::FilterMode::Bilinear, "backdrop");
+      // The same theme, seed and scale bake the same strip: a retried race takes it from the shelf.
+      const std::string key = fmt::format("backdrop/{}/{}/{}/{}/{}", static_cast<int>(theme_), seed_, li, s, total);
+      strip.texture = LazyArt::Find(key);
+      if (!strip.texture) {
+        strip.texture = MeshBaker::Bake(mesh, area, width, height).ToTexture(engine::FilterMode::Bilinear, "backdrop");
+        LazyArt::Shelve(key, strip.texture);
+      }
       // Drawn one pixel wider than its share, so rounding never opens a gap to the next strip.
       const float w = static_cast<float>(width);
       strip.dest = {static_cast<float>(p0) / e, area.y, static_cast<float>(p1 - p0 + 1) / e, area.height};
@@ -487,8 +505,7 @@ void Backdrop::Draw(engine::RenderContext& context) {
         break;
       }
     if (skyFoot < top)
-      context.FillGradientRect({view.x, skyFoot - 0.1f, view.width, top - skyFoot + 0.1f}, pal.skyTop,
-                               pal.skyBottom);
+      context.FillGradientRect({view.x, skyFoot - 0.1f, view.width, top - skyFoot + 0.1f}, pal.skyTop, pal.skyBottom);
   }
   if (theme_ == LevelTheme::desert) {
     // A pale sun high in the corner, fixed in the sky.

@@ -19,6 +19,8 @@ namespace game {
 class Backdrop : public engine::Drawable {
  public:
   explicit Backdrop(LevelTheme theme, std::uint32_t seed = 1);
+  // Hands the strips back to the shelf, for the next scene with the same backdrop.
+  ~Backdrop() override;
 
   // World height the scenery stands on when the camera is level with it (the track's start height).
   float horizonY = 0.0f;
@@ -35,10 +37,10 @@ class Backdrop : public engine::Drawable {
     // The layer's shapes cut into pieces along x, so only the pieces in view are drawn.
     std::vector<ShapeMesh> chunks;
     float chunkWidth = 8.0f;
-    float lowestTop = 0.0f;   // local height of the silhouette's lowest point: opaque from there down
-    float floor = 0.0f;       // where its shapes end and the flat fill below begins
-    float period = 64.0f;     // metres between repeats
-    float parallax = 0.2f;    // 0 stays with the camera, 1 moves with the world
+    float lowestTop = 0.0f;  // local height of the silhouette's lowest point: opaque from there down
+    float floor = 0.0f;      // where its shapes end and the flat fill below begins
+    float period = 64.0f;    // metres between repeats
+    float parallax = 0.2f;   // 0 stays with the camera, 1 moves with the world
     float parallaxY = 0.1f;
     float baseOffset = 0.0f;  // metres from the camera's height to the layer's foot (camera at the horizon)
     float drift = 0.0f;       // metres per second the layer slides by itself (clouds)

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <string>
 #include <utility>
 
+#include "scenes/art/LazyArt.hpp"
 #include "scenes/art/MeshBaker.hpp"
 
 namespace game {
@@ -15,13 +16,11 @@ int Bucket(int pixels) { return std::clamp((pixels + 7) / 8 * 8, 8, BakedPicture
 
 }  // namespace
 
-engine::TextureHandle BakedPicture::Picture(const std::string& key, engine::Rect area, int pixels,
-                                            const Shapes& shapes, const Decoration& decoration) {
+engine::TextureHandle BakedPicture::Picture(const std::string& key, engine::Rect area, int pixels, const Shapes& shapes,
+                                            const Decoration& decoration) {
   pixels = Bucket(pixels);
-  static std::map<std::pair<std::string, int>, std::weak_ptr<const engine::Texture>> cache;
-  const auto id = std::make_pair(key, pixels);
-  if (auto it = cache.find(id); it != cache.end())
-    if (auto held = it->second.lock()) return held;
+  const std::string id = key + "@" + std::to_string(pixels);
+  if (engine::TextureHandle held = LazyArt::Find(id)) return held;
   const int width = pixels;
   const int height = std::max(8, static_cast<int>(std::ceil(static_cast<float>(pixels) * area.height / area.width)));
   ShapeMesh mesh;
@@ -32,10 +31,11 @@ engine::TextureHandle BakedPicture::Picture(const std::string& key, engine::Rect
     decoration(picture, {sx, 0, 0, -sy, -area.x * sx, (area.y + area.height) * sy});
   }
   engine::TextureHandle texture = picture.ToTexture(engine::FilterMode::Bilinear, key);
-  for (auto it = cache.begin(); it != cache.end();) it = it->second.expired() ? cache.erase(it) : std::next(it);
-  cache[id] = texture;
+  LazyArt::Shelve(id, texture);
   return texture;
 }
+
+BakedPicture::~BakedPicture() { LazyArt::Retire(texture_); }
 
 bool BakedPicture::Stale(const engine::RenderContext& context, const std::string& key, engine::Rect area) const {
   if (!texture_ || key_ != key) return true;

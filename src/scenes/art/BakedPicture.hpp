@@ -16,6 +16,11 @@ namespace game {
 
 class BakedPicture {
  public:
+  BakedPicture() = default;
+  // Hands the picture back to the shelf, for the next scene that shows the same part.
+  ~BakedPicture();
+  BakedPicture(const BakedPicture&) = default;
+  BakedPicture& operator=(const BakedPicture&) = default;
   using Shapes = std::function<void(ShapeMesh&)>;
   // Paints over the baked shapes; `toPixel` maps the part's local units to picture pixels (y down).
   using Decoration = std::function<void(engine::Pixmap&, const engine::Affine2& toPixel)>;
@@ -28,7 +33,8 @@ class BakedPicture {
   // The picture stretched over `area`.
   void Draw(engine::RenderContext& context, engine::Rect area) const;
 
-  // The picture for `key` at `pixels` across (rounded up to a multiple of 8), shared while held.
+  // The picture for `key` at `pixels` across (rounded up to a multiple of 8), shared while held and kept
+  // into the next scene that shows it too (LazyArt's shelf).
   static engine::TextureHandle Picture(const std::string& key, engine::Rect area, int pixels, const Shapes& shapes,
                                        const Decoration& decoration = {});
   // Biggest picture side baked, in pixels.

@@ -13,9 +13,14 @@ namespace {
 
 float Edge(Vector2 a, Vector2 b, Vector2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
 
+std::uint64_t bakeCount = 0;
+
 }  // namespace
 
+std::uint64_t MeshBaker::bakes() { return bakeCount; }
+
 engine::Pixmap MeshBaker::Bake(const ShapeMesh& mesh, engine::Rect area, int width, int height) {
+  ++bakeCount;
   engine::Pixmap out(std::max(1, width), std::max(1, height));
   if (area.width <= 0 || area.height <= 0 || mesh.empty()) return out;
   const float sx = static_cast<float>(out.width()) / area.width;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
+
+#include "scenes/art/LazyArt.hpp"
 
 namespace game::kit {
 namespace {
@@ -344,15 +344,9 @@ float IconArt::Aspect(IconKind kind) { return kind == IconKind::Bike ? 384.0f / 
 
 engine::Sprite IconArt::Get(IconKind kind) {
   if (kind == IconKind::None) return {};
-  // Weak entries: the cache shares a picture while it is shown and never keeps one alive by itself.
-  static std::map<IconKind, std::weak_ptr<const engine::Texture>> cache;
-  engine::TextureHandle texture = cache[kind].lock();
-  if (!texture) {
-    texture =
-        Shadowed(Draw(kind)).ToTexture(engine::FilterMode::Bilinear, "icon" + std::to_string(static_cast<int>(kind)));
-    cache[kind] = texture;
-  }
-  return engine::Sprite::Create(texture);
+  return engine::Sprite::Create(LazyArt::Kept("icon" + std::to_string(static_cast<int>(kind)),
+                                              static_cast<int>(Aspect(kind) * kSize), kSize,
+                                              [kind] { return Shadowed(IconArt::Draw(kind)); }));
 }
 
 }  // namespace game::kit

@@ -1,7 +1,8 @@
 #pragma once
 // The interface's little pictures, drawn in code: white glyphs meant to be tinted by their Image (the coin
-// keeps its own gold), each with a soft drop shadow baked in. Sprites are shared while anything shows them
-// and drawn again once nothing does, so an idle game keeps no icon textures alive.
+// keeps its own gold), each with a soft drop shadow baked in. Sprites are shared while anything shows them and
+// kept from one scene to the next that uses them too (LazyArt::Kept); an icon is painted when an ArtImage
+// first draws it.
 #include "platform/engine/render/Pixmap.hpp"
 #include "platform/engine/render/Sprite.hpp"
 

@@ -13,6 +13,7 @@
 #include "platform/engine/ui/Image.hpp"
 #include "platform/engine/ui/RectTransform.hpp"
 #include "platform/engine/ui/Text.hpp"
+#include "scenes/kit/ArtImage.hpp"
 #include "scenes/kit/PopIn.hpp"
 
 namespace game::kit {
@@ -283,7 +284,7 @@ engine::Text& Body(GameObject& parent, std::string name, std::string text, Place
 
 engine::Image& ImageBox(GameObject& parent, std::string name, Place place, Color color, float cornerRadius) {
   GameObject& g = Box(parent, std::move(name), place);
-  auto* image = g.AddComponent<engine::Image>(color);
+  auto* image = g.AddComponent<ArtImage>(color);
   image->cornerRadius = cornerRadius;
   image->raycastTarget = false;
   return *image;
