@@ -163,12 +163,13 @@ const Transform::World& Transform::world(std::uint64_t newest) const {
 Affine2 Transform::LocalToWorld() const { return world(Newest()).matrix; }
 
 Vector3 Transform::position() const {
-  std::uint64_t newest = Newest();
+  std::uint64_t above = NewestAbove();
+  std::uint64_t newest = std::max(local().since, above);
   const World& w = world(newest);
   if (w.pointMadeAt == 0 || newest > w.pointMadeAt) {
     const Transform* up = parent();
-    world_.point =
-        up ? up->LocalToWorld().Apply({localPosition.x, localPosition.y}) : Vector2{localPosition.x, localPosition.y};
+    world_.point = up ? up->world(above).matrix.Apply({localPosition.x, localPosition.y})
+                      : Vector2{localPosition.x, localPosition.y};
     world_.pointMadeAt = lastStamp;
   }
   return {w.point.x, w.point.y, w.z};

@@ -23,12 +23,14 @@ class Clickable {
 class Plain : public Component {};
 class Absent : public Component {};
 
+class Button;
+Button* seenByDyingButton = nullptr;
+
 // A behaviour with a second, non-Component base, so the interface pointer differs from the object's.
 class Button : public Behaviour, public Clickable {
  public:
   int Click() override { return 1; }
-  void OnDestroy() override { seenWhileDying = gameObject()->GetComponent<Button>(); }
-  Button* seenWhileDying = nullptr;
+  void OnDestroy() override { seenByDyingButton = gameObject()->GetComponent<Button>(); }
 };
 
 struct Widget {
@@ -82,7 +84,7 @@ TEST_F(HotPathTest, RememberedLookUpsGiveTheAnswersOfAFreshScan) {
        [](Widget& w) { return w.first; }},
       {"a component is skipped from the moment it is marked destroyed",
        [](Widget& w) { return w.parent->GetComponent<Button>(); }, [](Widget& w) { return w.first; },
-       [](Widget& w) { Engine::Get().DestroyNow(*w.first); }, [](Widget& w) { return w.first->seenWhileDying; }},
+       [](Widget& w) { Engine::Get().DestroyNow(*w.first); }, [](Widget&) { return seenByDyingButton; }},
       {"in parent, through the child's own miss", [](Widget& w) { return w.child->GetComponentInParent<Clickable>(); },
        [](Widget& w) { return Clicky(w.first); }, [](Widget& w) { w.child->AddComponent<Button>(); },
        [](Widget& w) { return Clicky(w.child->GetComponents<Button>().at(0)); }},
