@@ -1003,25 +1003,54 @@ void RenderContext::DrawText(const TextStyle& style, std::string_view utf8, Rect
       left = back.x;
       lineTop = back.y;
     }
-    // Masks tinted: the outline (which covers the fill) below, the fill on top; the shadow is the outline's
-    // shape in one colour.
+    // The shadow is the whole line's shape in one colour.
     const Texture& shape = line.outline ? *line.outline : *line.fill;
     const float w = static_cast<float>(shape.width()) * inv, h = static_cast<float>(shape.height()) * inv;
     const float pad = line.outline ? outlineLocal : 0.0f;
     const Rect rect{left - pad, lineTop + pad - h, w, h};
-    const TextureHandle& below = line.outline ? line.outline : line.fill;
-    if (style.shadow)
-      DrawSprite(below, {rect.x + style.shadowOffset.x, rect.y + style.shadowOffset.y, w, h},
-                 style.shadowColor.WithAlpha(std::clamp(style.shadowColor.a, 0.0f, 1.0f) * color.a));
-    if (line.outline) {
-      DrawSprite(line.outline, rect,
-                 style.outlineColor.WithAlpha(std::clamp(style.outlineColor.a, 0.0f, 1.0f) * color.a));
-      const float inset = static_cast<float>(std::max(0, (line.outline->height() - line.fill->height()) / 2)) * inv;
-      const float fw = static_cast<float>(line.fill->width()) * inv, fh = static_cast<float>(line.fill->height()) * inv;
-      DrawSprite(line.fill, {rect.x + inset, rect.y + h - inset - fh, fw, fh}, color);
-    } else
-      DrawSprite(line.fill, rect, color);
+    if (style.shadow) {
+      const Color sc = style.shadowColor.WithAlpha(1.0f);
+      DrawTextLine(line, {rect.x + style.shadowOffset.x, rect.y + style.shadowOffset.y, w, h}, sc, sc,
+                   std::clamp(style.shadowColor.a, 0.0f, 1.0f) * color.a);
+    }
+    DrawTextLine(line, rect, color.WithAlpha(1.0f), style.outlineColor, color.a);
   }
+}
+
+void RenderContext::DrawTextLine(const TextLine& line, Rect rect, Color fill, Color outline, float alpha) {
+  if (alpha <= 0 || opacity_.back() <= 0) return;
+  const Texture& shape = line.outline ? *line.outline : *line.fill;
+  // At its own size on whole pixels a backend may copy the line composed in these colours, one untinted copy
+  // where tinting is slow.
+  const Affine2& m = transform();
+  const Vector2 corner = m.Apply({rect.x, rect.y + rect.height});
+  const Vector2 far = m.Apply({rect.x + rect.width, rect.y});
+  const auto whole = [](float v, float to) { return std::fabs(v - to) < 0.01f; };
+  if (!recording_ && std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f &&
+      whole(far.x - corner.x, static_cast<float>(shape.width())) &&
+      whole(far.y - corner.y, static_cast<float>(shape.height())) && whole(corner.x, std::round(corner.x)) &&
+      whole(corner.y, std::round(corner.y))) {
+    if (!clips_.empty() && (clips_.back().w == 0 || clips_.back().h == 0)) return;
+    const PixelRect at{static_cast<int>(std::lround(corner.x)), static_cast<int>(std::lround(corner.y)), shape.width(),
+                       shape.height()};
+    Flush();
+    if (backend_.CopyTextLine(*line.fill, line.outline.get(), PackRGBA(fill), PackRGBA(outline), at,
+                              Byte(alpha * opacity_.back()))) {
+      ++stats_.rects;
+      return;
+    }
+  }
+  // Masks tinted: the outline (which covers the fill) below, the fill on top.
+  if (!line.outline) {
+    DrawSprite(line.fill, rect, fill.WithAlpha(alpha));
+    return;
+  }
+  DrawSprite(line.outline, rect, outline.WithAlpha(std::clamp(outline.a, 0.0f, 1.0f) * alpha));
+  const float sx = rect.width / static_cast<float>(shape.width()),
+              sy = rect.height / static_cast<float>(shape.height());
+  const float inset = static_cast<float>(std::max(0, (line.outline->height() - line.fill->height()) / 2));
+  const float fw = static_cast<float>(line.fill->width()) * sx, fh = static_cast<float>(line.fill->height()) * sy;
+  DrawSprite(line.fill, {rect.x + inset * sx, rect.y + rect.height - inset * sy - fh, fw, fh}, fill.WithAlpha(alpha));
 }
 
 Vector2 RenderContext::MeasureText(const TextStyle& style, std::string_view utf8, float maxWidth) const {

@@ -60,6 +60,16 @@ class SdlBackend final : public RenderBackend {
   SDL_Renderer* renderer = nullptr;
   std::unordered_map<std::uint64_t, Uploaded> textures;
   std::vector<std::uint32_t> convert;
+  // Text lines composed in the colours they were drawn in (key: masks and colours). SDL's software renderer
+  // copies a tinted picture at a third of an untinted one's speed, so a line is composed once and copied plain.
+  struct ComposedLine {
+    SDL_Texture* texture = nullptr;
+    std::uint64_t fill = 0, outline = 0;
+    int width = 0, height = 0;
+    std::uint64_t lastFrame = 0;
+    std::size_t bytes() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4; }
+  };
+  std::unordered_map<std::uint64_t, ComposedLine> lines;
   std::unordered_map<std::uint64_t, CachedShape> shapes;
   std::unordered_map<std::uint64_t, CachedShape> pictures;
   std::uint64_t drawingPicture = 0;
@@ -87,6 +97,8 @@ class SdlBackend final : public RenderBackend {
     for (auto& [id, up] : textures)
       if (up.texture) SDL_DestroyTexture(up.texture);
     textures.clear();
+    for (auto& [key, line] : lines) SDL_DestroyTexture(line.texture);
+    lines.clear();
     uploadedBytes = 0;
     DropShapes();
   }
@@ -275,16 +287,30 @@ class SdlBackend final : public RenderBackend {
   // drew stays); drawn again, they go up again.
   void TrimUploads() {
     if (uploadedBytes <= budget.uploadedBytes) return;
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> byAge;  // last frame, id
+    struct Aged {
+      std::uint64_t lastFrame, key;
+      bool line;
+      bool operator<(const Aged& o) const { return lastFrame < o.lastFrame; }
+    };
+    std::vector<Aged> byAge;
     for (auto& [id, up] : textures)
-      if (up.texture && up.lastFrame != frame) byAge.emplace_back(up.lastFrame, id);
+      if (up.texture && up.lastFrame != frame) byAge.push_back({up.lastFrame, id, false});
+    for (auto& [key, line] : lines)
+      if (line.lastFrame != frame) byAge.push_back({line.lastFrame, key, true});
     std::sort(byAge.begin(), byAge.end());
-    for (auto& [last, id] : byAge) {
+    for (const Aged& a : byAge) {
       if (uploadedBytes <= budget.uploadedBytes) break;
-      auto it = textures.find(id);
-      uploadedBytes -= it->second.bytes();
-      SDL_DestroyTexture(it->second.texture);
-      textures.erase(it);
+      if (a.line) {
+        auto it = lines.find(a.key);
+        uploadedBytes -= it->second.bytes();
+        SDL_DestroyTexture(it->second.texture);
+        lines.erase(it);
+      } else {
+        auto it = textures.find(a.key);
+        uploadedBytes -= it->second.bytes();
+        SDL_DestroyTexture(it->second.texture);
+        textures.erase(it);
+      }
     }
   }
 
@@ -358,7 +384,19 @@ class SdlBackend final : public RenderBackend {
   }
 
   void DropDestroyed() {
-    for (std::uint64_t id : Texture::TakeDestroyedIds()) {
+    const std::vector<std::uint64_t> gone = Texture::TakeDestroyedIds();
+    if (!gone.empty() && !lines.empty())
+      std::erase_if(lines, [&](auto& entry) {
+        const ComposedLine& line = entry.second;
+        const bool dead = std::find(gone.begin(), gone.end(), line.fill) != gone.end() ||
+                          (line.outline && std::find(gone.begin(), gone.end(), line.outline) != gone.end());
+        if (dead) {
+          SDL_DestroyTexture(line.texture);
+          uploadedBytes -= line.bytes();
+        }
+        return dead;
+      });
+    for (std::uint64_t id : gone) {
       auto it = textures.find(id);
       if (it == textures.end()) continue;
       if (it->second.texture) {
@@ -447,6 +485,71 @@ class SdlBackend final : public RenderBackend {
       warned = true;  // once: a broken batch would repeat every frame
       Log::Error("Drawing failed: {}", SDL_GetError());
     }
+  }
+
+  bool CopyTextLine(const Texture& fill, const Texture* outline, std::uint32_t fillRgba, std::uint32_t outlineRgba,
+                    const PixelRect& rect, std::uint8_t alpha) override {
+    // A GPU tints for free.
+    if (!software || !fill.isMask() || (outline && !outline->isMask())) return false;
+    LookHash key;
+    key.Wide(fill.id()).Wide(outline ? outline->id() : 0).Word(fillRgba | 0xFFu).Word(outline ? outlineRgba : 0u);
+    auto [it, fresh] = lines.try_emplace(key.value());
+    ComposedLine& line = it->second;
+    if (fresh) {
+      line = Compose(fill, outline, fillRgba, outlineRgba);
+      if (!line.texture) {
+        lines.erase(it);
+        return false;
+      }
+      uploadedBytes += line.bytes();
+    }
+    line.lastFrame = frame;
+    SDL_SetTextureAlphaMod(line.texture, alpha);
+    const SDL_Rect dst{rect.x, rect.y, line.width, line.height};
+    SDL_RenderCopy(renderer, line.texture, nullptr, &dst);
+    return true;
+  }
+
+  // Fill over outline, straight alpha, in ARGB8888.
+  ComposedLine Compose(const Texture& fill, const Texture* outline, std::uint32_t fillRgba, std::uint32_t outlineRgba) {
+    const int w = outline ? outline->width() : fill.width(), h = outline ? outline->height() : fill.height();
+    const int fw = fill.width(), fh = fill.height();
+    const int off = outline ? std::max(0, (h - fh) / 2) : 0;
+    const float oa = static_cast<float>(outlineRgba & 0xFFu) / 255.0f;
+    const float fc[3] = {static_cast<float>(fillRgba >> 24), static_cast<float>((fillRgba >> 16) & 0xFFu),
+                         static_cast<float>((fillRgba >> 8) & 0xFFu)};
+    const float oc[3] = {static_cast<float>(outlineRgba >> 24), static_cast<float>((outlineRgba >> 16) & 0xFFu),
+                         static_cast<float>((outlineRgba >> 8) & 0xFFu)};
+    convert.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0u);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const int fx = x - off, fy = y - off;
+        const float af =
+            fx >= 0 && fy >= 0 && fx < fw && fy < fh
+                ? static_cast<float>(fill.mask()[static_cast<std::size_t>(fy) * static_cast<std::size_t>(fw) +
+                                                 static_cast<std::size_t>(fx)]) /
+                      255.0f
+                : 0.0f;
+        const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+        // The outline mask covers the fill: what shows of the outline is its cover past the fill's.
+        const float cover = outline ? std::max(af, static_cast<float>(outline->mask()[i]) / 255.0f) : af;
+        const float ao = (cover - af) * oa, a = af + ao;
+        if (a <= 0) continue;
+        auto mix = [&](int c) {
+          return static_cast<std::uint32_t>(std::lround(std::clamp((fc[c] * af + oc[c] * ao) / a, 0.0f, 255.0f)));
+        };
+        convert[i] = static_cast<std::uint32_t>(std::lround(a * 255.0f)) << 24 | mix(0) << 16 | mix(1) << 8 | mix(2);
+      }
+    ComposedLine line;
+    line.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!line.texture) return line;
+    SDL_UpdateTexture(line.texture, nullptr, convert.data(), w * 4);
+    SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
+    line.fill = fill.id();
+    line.outline = outline ? outline->id() : 0;
+    line.width = w;
+    line.height = h;
+    return line;
   }
 
   bool AcceptsRects() const override { return true; }
