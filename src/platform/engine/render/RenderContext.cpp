@@ -1020,16 +1020,14 @@ void RenderContext::DrawText(const TextStyle& style, std::string_view utf8, Rect
 void RenderContext::DrawTextLine(const TextLine& line, Rect rect, Color fill, Color outline, float alpha) {
   if (alpha <= 0 || opacity_.back() <= 0) return;
   const Texture& shape = line.outline ? *line.outline : *line.fill;
-  // At its own size on whole pixels a backend may copy the line composed in these colours, one untinted copy
-  // where tinting is slow.
+  // At its own size a backend may copy the line composed in these colours, one untinted copy where tinting is
+  // slow. It lands on the nearest whole pixels, as a rectangle copy would (a shadow's offset may not be whole).
   const Affine2& m = transform();
   const Vector2 corner = m.Apply({rect.x, rect.y + rect.height});
   const Vector2 far = m.Apply({rect.x + rect.width, rect.y});
-  const auto whole = [](float v, float to) { return std::fabs(v - to) < 0.01f; };
-  if (!recording_ && std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f &&
-      whole(far.x - corner.x, static_cast<float>(shape.width())) &&
-      whole(far.y - corner.y, static_cast<float>(shape.height())) && whole(corner.x, std::round(corner.x)) &&
-      whole(corner.y, std::round(corner.y))) {
+  const auto same = [](float v, int to) { return std::fabs(v - static_cast<float>(to)) < 0.01f; };
+  if (!recording_ && std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && same(far.x - corner.x, shape.width()) &&
+      same(far.y - corner.y, shape.height())) {
     if (!clips_.empty() && (clips_.back().w == 0 || clips_.back().h == 0)) return;
     const PixelRect at{static_cast<int>(std::lround(corner.x)), static_cast<int>(std::lround(corner.y)), shape.width(),
                        shape.height()};
