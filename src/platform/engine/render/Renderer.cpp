@@ -549,8 +549,6 @@ void Renderer::DrawFrame() {
 
   SDL_RenderSetClipRect(r, nullptr);
   im.backend.clipped = false;
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-  SDL_RenderClear(r);
 
   im.cameras.clear();
   for (Camera* c : Camera::Registry())
@@ -558,16 +556,29 @@ void Renderer::DrawFrame() {
   std::sort(im.cameras.begin(), im.cameras.end(), [](const Camera* a, const Camera* b) {
     return a->depth != b->depth ? a->depth < b->depth : a->creationIndex() < b->creationIndex();
   });
-  for (Camera* cam : im.cameras) {
-    Rect pr = cam->pixelRect();
+  auto viewportOf = [&](const Camera& cam) {
+    Rect pr = cam.pixelRect();
     if (window_) {
       // Cameras measure against Application's screen size; map to the renderer's output if they differ.
       const float kx = W / static_cast<float>(std::max(1, Application::ScreenWidth()));
       const float ky = H / static_cast<float>(std::max(1, Application::ScreenHeight()));
       pr = {pr.x * kx, pr.y * ky, pr.width * kx, pr.height * ky};
     }
-    PixelRect vp{static_cast<int>(std::lround(pr.x)), static_cast<int>(std::lround(H - pr.y - pr.height)),
-                 static_cast<int>(std::lround(pr.width)), static_cast<int>(std::lround(pr.height))};
+    return PixelRect{static_cast<int>(std::lround(pr.x)), static_cast<int>(std::lround(H - pr.y - pr.height)),
+                     static_cast<int>(std::lround(pr.width)), static_cast<int>(std::lround(pr.height))};
+  };
+  // A first camera filling the whole target with its colour clears it anyway: in software a full-screen fill
+  // less each frame.
+  const auto coversAll = [&](const PixelRect& vp) {
+    return vp.x <= 0 && vp.y <= 0 && vp.x + vp.w >= im.width && vp.y + vp.h >= im.height;
+  };
+  if (im.cameras.empty() || im.cameras.front()->clearFlags != CameraClearFlags::SolidColor ||
+      !coversAll(viewportOf(*im.cameras.front()))) {
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+  }
+  for (Camera* cam : im.cameras) {
+    const PixelRect vp = viewportOf(*cam);
     if (vp.w <= 0 || vp.h <= 0) continue;
     if (cam->clearFlags == CameraClearFlags::SolidColor) {
       Color bg = cam->backgroundColor;
