@@ -45,9 +45,9 @@ class RenderBackend {
   }
   // A text line: the fill mask in `fillRgba` (its alpha ignored) over the outline mask (null: none; it covers
   // the fill, which sits centred in it) in `outlineRgba`, as one straight-alpha picture of those colours would
-  // look, at the outline picture's size with its top-left corner on rect's, faded by `alpha`. For a backend
-  // whose tinted copies are slow, which may keep the line composed in those colours. False: the caller draws
-  // the masks tinted.
+  // look, stretched (smoothly) over rect, faded by `alpha`. For a backend whose tinted copies are slow, or to
+  // fade an outlined line exactly; it may keep the line composed in those colours. False: the caller draws the
+  // masks tinted.
   virtual bool CopyTextLine(const Texture& fill, const Texture* outline, std::uint32_t fillRgba,
                             std::uint32_t outlineRgba, const PixelRect& rect, std::uint8_t alpha) {
     (void)fill, (void)outline, (void)fillRgba, (void)outlineRgba, (void)rect, (void)alpha;

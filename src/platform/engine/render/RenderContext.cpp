@@ -893,17 +893,21 @@ void RenderContext::DrawText(const TextStyle& style, std::string_view utf8, Rect
 void RenderContext::DrawTextLine(const TextLine& line, Rect rect, Color fill, Color outline, float alpha) {
   if (alpha <= 0 || opacity_.back() <= 0) return;
   const Texture& shape = line.outline ? *line.outline : *line.fill;
-  // At its own size a backend may copy the line composed in these colours, one untinted copy where tinting is
-  // slow. It lands on the nearest whole pixels, as a rectangle copy would (a shadow's offset may not be whole).
+  // Upright, a backend may copy the line composed in these colours: one untinted copy where tinting is slow,
+  // and a fade that shows no outline through the fill. It lands on whole pixels, as a rectangle copy would (a
+  // shadow's offset may not be whole).
   const Affine2& m = transform();
-  const Vector2 corner = m.Apply({rect.x, rect.y + rect.height});
-  const Vector2 far = m.Apply({rect.x + rect.width, rect.y});
-  const auto same = [](float v, int to) { return std::fabs(v - static_cast<float>(to)) < 0.01f; };
-  if (!recording_ && std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && same(far.x - corner.x, shape.width()) &&
-      same(far.y - corner.y, shape.height())) {
+  if (!recording_ && std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && m.a > 0 && m.d < 0) {
     if (!clips_.empty() && (clips_.back().w == 0 || clips_.back().h == 0)) return;
-    const PixelRect at{static_cast<int>(std::lround(corner.x)), static_cast<int>(std::lround(corner.y)), shape.width(),
-                       shape.height()};
+    const Vector2 corner = m.Apply({rect.x, rect.y + rect.height});
+    const Vector2 far = m.Apply({rect.x + rect.width, rect.y});
+    const int x0 = static_cast<int>(std::lround(corner.x)), y0 = static_cast<int>(std::lround(corner.y));
+    // At its own size it keeps it exactly, whatever the rounding of the far corner.
+    const auto span = [](float length, int own) {
+      return std::fabs(length - static_cast<float>(own)) < 0.01f ? own : static_cast<int>(std::lround(length));
+    };
+    const PixelRect at{x0, y0, span(far.x - corner.x, shape.width()), span(far.y - corner.y, shape.height())};
+    if (at.w <= 0 || at.h <= 0) return;
     Flush();
     if (backend_.CopyTextLine(*line.fill, line.outline.get(), PackRGBA(fill), PackRGBA(outline), at,
                               Byte(alpha * opacity_.back()))) {

@@ -250,8 +250,8 @@ class SdlBackend final : public RenderBackend {
 
   bool CopyTextLine(const Texture& fill, const Texture* outline, std::uint32_t fillRgba, std::uint32_t outlineRgba,
                     const PixelRect& rect, std::uint8_t alpha) override {
-    // A GPU tints for free.
-    if (!software || !fill.isMask() || (outline && !outline->isMask())) return false;
+    // A GPU tints for free; it needs the composed line only to fade an outlined one exactly.
+    if ((!software && (alpha == 255 || !outline)) || !fill.isMask() || (outline && !outline->isMask())) return false;
     LookHash key;
     key.Wide(fill.id()).Wide(outline ? outline->id() : 0).Word(fillRgba | 0xFFu).Word(outline ? outlineRgba : 0u);
     auto [it, fresh] = lines.try_emplace(key.value());
@@ -266,7 +266,9 @@ class SdlBackend final : public RenderBackend {
     }
     line.lastFrame = frame;
     SDL_SetTextureAlphaMod(line.texture, alpha);
-    const SDL_Rect dst{rect.x, rect.y, line.width, line.height};
+    SDL_SetTextureScaleMode(line.texture,
+                            rect.w == line.width && rect.h == line.height ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    const SDL_Rect dst{rect.x, rect.y, rect.w, rect.h};
     SDL_RenderCopy(renderer, line.texture, nullptr, &dst);
     return true;
   }
