@@ -109,6 +109,15 @@ class SdlBackend final : public RenderBackend {
     ++frame;
     kept.renderer = renderer;  // made anew on a resize
     kept.NextFrame();
+    // A line whose colour moves makes a composed copy a frame: copies not drawn in the last frame go.
+    std::erase_if(lines, [&](auto& entry) {
+      const bool stale = entry.second.lastFrame + 1 < frame;
+      if (stale) {
+        SDL_DestroyTexture(entry.second.texture);
+        uploadedBytes -= entry.second.bytes();
+      }
+      return stale;
+    });
   }
 
   bool AcceptsPictures() const override { return software; }
