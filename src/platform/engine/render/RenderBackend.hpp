@@ -24,8 +24,7 @@ class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
   // Triangles (three indices each); texture may be null for untextured colour.
-  virtual void Submit(const Texture* texture, std::span<const RenderVertex> vertices,
-                      std::span<const int> indices) = 0;
+  virtual void Submit(const Texture* texture, std::span<const RenderVertex> vertices, std::span<const int> indices) = 0;
   // Null: no clipping.
   virtual void SetClip(const PixelRect* clip) = 0;
 
@@ -42,6 +41,16 @@ class RenderBackend {
   virtual bool CopyRect(const Texture& texture, float u0, float v0, float u1, float v1, const PixelRect& rect,
                         std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
     (void)texture, (void)u0, (void)v0, (void)u1, (void)v1, (void)rect, (void)r, (void)g, (void)b, (void)a;
+    return false;
+  }
+  // A text line: the fill mask in `fillRgba` (its alpha ignored) over the outline mask (null: none; it covers
+  // the fill, which sits centred in it) in `outlineRgba`, as one straight-alpha picture of those colours would
+  // look, stretched (smoothly) over rect, faded by `alpha`. For a backend whose tinted copies are slow, or to
+  // fade an outlined line exactly; it may keep the line composed in those colours. False: the caller draws the
+  // masks tinted.
+  virtual bool CopyTextLine(const Texture& fill, const Texture* outline, std::uint32_t fillRgba,
+                            std::uint32_t outlineRgba, const PixelRect& rect, std::uint8_t alpha) {
+    (void)fill, (void)outline, (void)fillRgba, (void)outlineRgba, (void)rect, (void)alpha;
     return false;
   }
   // A translucent shape whose triangles do not overlap, drawn again each frame where it was before (interface

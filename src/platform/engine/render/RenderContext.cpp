@@ -5,6 +5,7 @@
 
 #include "platform/engine/render/FontLibrary.hpp"
 #include "platform/engine/render/LookHash.hpp"
+#include "platform/engine/render/RenderMath.hpp"
 #include "platform/engine/render/Triangulator.hpp"
 
 namespace engine {
@@ -19,24 +20,6 @@ PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
   int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
   int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
   return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
-Rect BoxAround(const Affine2& m, Rect r) {
-  Vector2 c[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.width, r.y}), m.Apply({r.x, r.y + r.height}),
-                  m.Apply({r.x + r.width, r.y + r.height})};
-  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-  for (auto& p : c) {
-    x0 = std::min(x0, p.x);
-    x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y);
-    y1 = std::max(y1, p.y);
-  }
-  return {x0, y0, x1 - x0, y1 - y0};
-}
-
-// The first step at or above `value` of a ladder `stepsPerOctave` steps to each doubling.
-float LadderStepUp(float value, float stepsPerOctave) {
-  return std::exp2(std::ceil(std::log2(value) * stepsPerOctave - 1e-3f) / stepsPerOctave);
 }
 
 // The largest size the font library rasterises at.
@@ -370,116 +353,6 @@ void RenderContext::EmitShape(std::span<const Vertex> vertices, std::span<const 
   shapeDraw_ = true;
   Emit(kNoTexture, vertices, indices);
   shapeDraw_ = false;
-}
-
-RenderContext::PictureSpot RenderContext::SpotFor(std::uint64_t key, Rect area) const {
-  const Affine2 m = transform();
-  PictureSpot spot;
-  if (!backend_.AcceptsPictures() || opacity_.back() < 1.0f || !std::isfinite(m.tx) || !std::isfinite(m.ty))
-    return spot;
-  spot.usable = true;
-  // Whole-pixel translation: pictures then depend on scale and rotation alone and tile without seams.
-  Affine2 snapped = m;
-  snapped.tx = std::round(m.tx);
-  snapped.ty = std::round(m.ty);
-  spot.box = BoxAround(snapped, area);
-  const Rect linear = BoxAround(Affine2{m.a, m.b, m.c, m.d, 0, 0}, area);
-  spot.lx = std::floor(linear.x);
-  spot.ly = std::floor(linear.y);
-  spot.w = static_cast<int>(std::ceil(linear.x + linear.width - spot.lx)) + 1;
-  spot.h = static_cast<int>(std::ceil(linear.y + linear.height - spot.ly)) + 1;
-  spot.x = static_cast<int>(spot.lx + snapped.tx);
-  spot.y = static_cast<int>(spot.ly + snapped.ty);
-  spot.key = LookHash(key).Float(m.a).Float(m.b).Float(m.c).Float(m.d).value();
-  return spot;
-}
-
-bool RenderContext::MakePicture(const PictureSpot& spot, const std::function<void()>& draw, bool lasting) {
-  if (spot.w <= 0 || spot.h <= 0 || !backend_.BeginPicture(spot.key, spot.w, spot.h, lasting)) return false;
-  const Affine2 m = transform();
-  // The picture is the target meanwhile: its own pixels are what can be seen.
-  const auto state = SaveState();
-  const bool hadViewport = hasViewport_;
-  const PixelRect oldViewport = viewport_;
-  const Affine2 oldRoot = root_;
-  std::vector<PixelRect> oldClips;
-  oldClips.swap(clips_);
-  hasViewport_ = true;
-  viewport_ = {0, 0, spot.w, spot.h};
-  root_ = Affine2{1, 0, 0, 1, -(m.tx + spot.lx), -(m.ty + spot.ly)} * root_;
-  transforms_.push_back(Affine2{1, 0, 0, 1, -spot.lx, -spot.ly} * Affine2{m.a, m.b, m.c, m.d, 0, 0});
-  recording_ = true;
-  draw();
-  Flush();
-  recording_ = false;
-  RestoreState(state);
-  clips_.swap(oldClips);
-  hasViewport_ = hadViewport;
-  viewport_ = oldViewport;
-  root_ = oldRoot;
-  backend_.EndPicture();
-  return true;
-}
-
-void RenderContext::DrawThroughPicture(std::uint64_t key, Rect area, const std::function<void()>& draw, bool lasting) {
-  const PictureSpot spot = SpotFor(key, area);
-  if (!spot.usable) {
-    draw();
-    return;
-  }
-  if (OutOfSight(spot.box)) return;
-  Flush();
-  if (!backend_.HasPicture(spot.key) && !MakePicture(spot, draw, lasting)) {
-    // Rasterised as the picture will be, so nothing moves or opens up when it takes over.
-    recording_ = true;
-    draw();
-    Flush();
-    recording_ = false;
-    return;
-  }
-  backend_.DrawPicture(spot.key, spot.x, spot.y);
-  ++stats_.rects;
-}
-
-void RenderContext::DrawThroughLadderPicture(std::uint64_t key, Rect area, const std::function<void()>& draw) {
-  const Affine2 m = transform();
-  const float s = std::fabs(m.a);
-  const bool upright = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && s > 1e-4f &&
-                       std::fabs(std::fabs(m.d) - s) <= 1e-4f * s && std::isfinite(m.tx) && std::isfinite(m.ty);
-  if (!upright || !backend_.AcceptsPictures() || opacity_.back() < 1.0f) {
-    draw();
-    return;
-  }
-  const float ladder = LadderStepUp(s, 8);
-  const float shrink = s / ladder;
-  // Made under the ladder's scale exactly, so every frame at this step finds the same picture.
-  transforms_.push_back(Affine2{std::copysign(ladder, m.a), 0, 0, std::copysign(ladder, m.d), m.tx, m.ty});
-  const PictureSpot spot = SpotFor(key, area);
-  const PixelRect dest{static_cast<int>(std::lround(m.tx + spot.lx * shrink)),
-                       static_cast<int>(std::lround(m.ty + spot.ly * shrink)),
-                       static_cast<int>(std::lround(static_cast<float>(spot.w) * shrink)),
-                       static_cast<int>(std::lround(static_cast<float>(spot.h) * shrink))};
-  if (OutOfSight({static_cast<float>(dest.x), static_cast<float>(dest.y), static_cast<float>(dest.w),
-                  static_cast<float>(dest.h)})) {
-    transforms_.pop_back();
-    return;
-  }
-  Flush();
-  const bool kept = backend_.HasPicture(spot.key) || MakePicture(spot, draw, false);
-  transforms_.pop_back();
-  if (!kept) {
-    draw();
-    return;
-  }
-  backend_.DrawPictureScaled(spot.key, dest);
-  ++stats_.rects;
-}
-
-bool RenderContext::PreparePicture(std::uint64_t key, Rect area, const std::function<void()>& draw) {
-  const PictureSpot spot = SpotFor(key, area);
-  if (!spot.usable || backend_.HasPicture(spot.key)) return false;
-  Flush();
-  return MakePicture(spot, draw, true);
 }
 
 void RenderContext::FillTriangles(std::span<const Vertex> vertices, const TextureHandle& texture) {
@@ -1003,25 +876,56 @@ void RenderContext::DrawText(const TextStyle& style, std::string_view utf8, Rect
       left = back.x;
       lineTop = back.y;
     }
-    // Masks tinted: the outline (which covers the fill) below, the fill on top; the shadow is the outline's
-    // shape in one colour.
+    // The shadow is the whole line's shape in one colour.
     const Texture& shape = line.outline ? *line.outline : *line.fill;
     const float w = static_cast<float>(shape.width()) * inv, h = static_cast<float>(shape.height()) * inv;
     const float pad = line.outline ? outlineLocal : 0.0f;
     const Rect rect{left - pad, lineTop + pad - h, w, h};
-    const TextureHandle& below = line.outline ? line.outline : line.fill;
-    if (style.shadow)
-      DrawSprite(below, {rect.x + style.shadowOffset.x, rect.y + style.shadowOffset.y, w, h},
-                 style.shadowColor.WithAlpha(std::clamp(style.shadowColor.a, 0.0f, 1.0f) * color.a));
-    if (line.outline) {
-      DrawSprite(line.outline, rect,
-                 style.outlineColor.WithAlpha(std::clamp(style.outlineColor.a, 0.0f, 1.0f) * color.a));
-      const float inset = static_cast<float>(std::max(0, (line.outline->height() - line.fill->height()) / 2)) * inv;
-      const float fw = static_cast<float>(line.fill->width()) * inv, fh = static_cast<float>(line.fill->height()) * inv;
-      DrawSprite(line.fill, {rect.x + inset, rect.y + h - inset - fh, fw, fh}, color);
-    } else
-      DrawSprite(line.fill, rect, color);
+    if (style.shadow) {
+      const Color sc = style.shadowColor.WithAlpha(1.0f);
+      DrawTextLine(line, {rect.x + style.shadowOffset.x, rect.y + style.shadowOffset.y, w, h}, sc, sc,
+                   std::clamp(style.shadowColor.a, 0.0f, 1.0f) * color.a);
+    }
+    DrawTextLine(line, rect, color.WithAlpha(1.0f), style.outlineColor, color.a);
   }
+}
+
+void RenderContext::DrawTextLine(const TextLine& line, Rect rect, Color fill, Color outline, float alpha) {
+  if (alpha <= 0 || opacity_.back() <= 0) return;
+  const Texture& shape = line.outline ? *line.outline : *line.fill;
+  // Upright, a backend may copy the line composed in these colours: one untinted copy where tinting is slow,
+  // and a fade that shows no outline through the fill. It lands on whole pixels, as a rectangle copy would (a
+  // shadow's offset may not be whole).
+  const Affine2& m = transform();
+  if (!recording_ && std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && m.a > 0 && m.d < 0) {
+    if (!clips_.empty() && (clips_.back().w == 0 || clips_.back().h == 0)) return;
+    const Vector2 corner = m.Apply({rect.x, rect.y + rect.height});
+    const Vector2 far = m.Apply({rect.x + rect.width, rect.y});
+    const int x0 = static_cast<int>(std::lround(corner.x)), y0 = static_cast<int>(std::lround(corner.y));
+    // At its own size it keeps it exactly, whatever the rounding of the far corner.
+    const auto span = [](float length, int own) {
+      return std::fabs(length - static_cast<float>(own)) < 0.01f ? own : static_cast<int>(std::lround(length));
+    };
+    const PixelRect at{x0, y0, span(far.x - corner.x, shape.width()), span(far.y - corner.y, shape.height())};
+    if (at.w <= 0 || at.h <= 0) return;
+    Flush();
+    if (backend_.CopyTextLine(*line.fill, line.outline.get(), PackRGBA(fill), PackRGBA(outline), at,
+                              Byte(alpha * opacity_.back()))) {
+      ++stats_.rects;
+      return;
+    }
+  }
+  // Masks tinted: the outline (which covers the fill) below, the fill on top.
+  if (!line.outline) {
+    DrawSprite(line.fill, rect, fill.WithAlpha(alpha));
+    return;
+  }
+  DrawSprite(line.outline, rect, outline.WithAlpha(std::clamp(outline.a, 0.0f, 1.0f) * alpha));
+  const float sx = rect.width / static_cast<float>(shape.width()),
+              sy = rect.height / static_cast<float>(shape.height());
+  const float inset = static_cast<float>(std::max(0, (line.outline->height() - line.fill->height()) / 2));
+  const float fw = static_cast<float>(line.fill->width()) * sx, fh = static_cast<float>(line.fill->height()) * sy;
+  DrawSprite(line.fill, {rect.x + inset * sx, rect.y + rect.height - inset * sy - fh, fw, fh}, fill.WithAlpha(alpha));
 }
 
 Vector2 RenderContext::MeasureText(const TextStyle& style, std::string_view utf8, float maxWidth) const {

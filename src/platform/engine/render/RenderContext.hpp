@@ -21,6 +21,8 @@
 
 namespace engine {
 
+struct TextLine;
+
 struct Vertex {
   Vector2 position;
   Color color = Color::white();
@@ -28,12 +30,12 @@ struct Vertex {
 };
 
 struct RenderStats {
-  int drawables = 0;   // drawn
-  int culled = 0;      // skipped by bounds
-  int batches = 0;     // backend submissions
+  int drawables = 0;  // drawn
+  int culled = 0;     // skipped by bounds
+  int batches = 0;    // backend submissions
   int triangles = 0;
   int textDraws = 0;
-  int rects = 0;       // quads sent as rectangle fills or picture copies instead of triangles
+  int rects = 0;  // quads sent as rectangle fills or picture copies instead of triangles
 };
 
 class RenderContext {
@@ -104,8 +106,7 @@ class RenderContext {
   void StrokePolyline(std::span<const Vector2> points, float width, Color color, bool closed = false);
 
   // A texture (region uv) stretched over dest, tinted.
-  void DrawSprite(const TextureHandle& texture, Rect dest, Color tint = Color::white(),
-                  Rect uv = {0, 0, 1, 1});
+  void DrawSprite(const TextureHandle& texture, Rect dest, Color tint = Color::white(), Rect uv = {0, 0, 1, 1});
   // A sprite at the local origin (its pivot there), in its own size in local units.
   void DrawSprite(const Sprite& sprite, Color tint = Color::white(), bool flipX = false, bool flipY = false);
   // A band `width` wide along the polyline, the texture repeating along it every `textureLength` local
@@ -158,7 +159,7 @@ class RenderContext {
   struct PictureSpot {
     bool usable = false;  // the backend keeps pictures and the transform allows one
     std::uint64_t key = 0;
-    Rect box;             // target pixels covered
+    Rect box;              // target pixels covered
     float lx = 0, ly = 0;  // the picture's corner relative to the transform's origin
     int w = 0, h = 0, x = 0, y = 0;
   };
@@ -170,6 +171,8 @@ class RenderContext {
             bool snap = false);
   // A lone quad that lands as an upright one-colour rectangle goes to the backend's rectangle shortcut.
   bool TryRect(const TextureHandle& texture, std::span<const Vertex> vertices, std::span<const int> indices);
+  // One laid-out line: the fill over the outline, as one picture in these colours would look, faded by alpha.
+  void DrawTextLine(const TextLine& line, Rect rect, Color fill, Color outline, float alpha);
   void FillGradientRectDirect(Rect rect, Color top, Color bottom);
   void EmitQuad(const TextureHandle& texture, const Vector2 (&p)[4], const Color (&c)[4], const Vector2 (&uv)[4]);
   RenderVertex ToPixel(const Vertex& v) const;

@@ -18,6 +18,7 @@
 #include "platform/engine/Time.hpp"
 #include "platform/engine/render/Camera.hpp"
 #include "platform/engine/render/Drawable.hpp"
+#include "platform/engine/render/KeptPictures.hpp"
 #include "platform/engine/render/LookHash.hpp"
 #include "platform/engine/render/RendererChoice.hpp"
 #include "platform/engine/render/ScreenLayer.hpp"
@@ -45,37 +46,36 @@ struct Uploaded {
   std::size_t bytes() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4; }
 };
 
-// A translucent shape kept as a picture: SDL's software renderer blends every triangle through a scratch
-// picture of its bounding box, so a panel's fan of thin triangles costs many times its area each frame.
-struct CachedShape {
-  SDL_Texture* texture = nullptr;  // null until the shape comes back in a later frame
-  int width = 0, height = 0;
-  std::uint64_t lastFrame = 0;
-  SDL_Rect solid{};  // a part with nothing showing through, copied unblended
-};
-
 // Hands batches to SDL_RenderGeometry, uploading textures on first use and after they change.
 class SdlBackend final : public RenderBackend {
  public:
   SDL_Renderer* renderer = nullptr;
   std::unordered_map<std::uint64_t, Uploaded> textures;
   std::vector<std::uint32_t> convert;
-  std::unordered_map<std::uint64_t, CachedShape> shapes;
-  std::unordered_map<std::uint64_t, CachedShape> pictures;
-  std::uint64_t drawingPicture = 0;
-  bool intoPicture = false;  // drawing into pictures[drawingPicture]
-  std::vector<RenderVertex> shifted;
+  // Text lines composed in the colours they were drawn in (key: masks and colours). SDL's software renderer
+  // copies a tinted picture at a third of an untinted one's speed, so a line is composed once and copied plain.
+  struct ComposedLine {
+    SDL_Texture* texture = nullptr;
+    std::uint64_t fill = 0, outline = 0;
+    int width = 0, height = 0;
+    std::uint64_t lastFrame = 0;
+    std::size_t bytes() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4; }
+  };
+  std::unordered_map<std::uint64_t, ComposedLine> lines;
   std::uint64_t frame = 0;
-  std::size_t shapePixels = 0;
   std::size_t uploadedBytes = 0;
   RenderBudget budget;
+  KeptPictures kept{budget.keptPictureBytes};
   bool clipped = false;
   SDL_Rect clip{};
   bool warned = false;
   // Kept shapes and pictures pay off only where SDL blends in software; a GPU draws the triangles faster.
   bool software = true;
 
-  SdlBackend() { Texture::WatchDestroyed(true); }
+  SdlBackend() {
+    Texture::WatchDestroyed(true);
+    kept.restoreClip = [this] { SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr); };
+  }
   ~SdlBackend() override {
     DropAll();
     Texture::WatchDestroyed(false);
@@ -87,278 +87,86 @@ class SdlBackend final : public RenderBackend {
     for (auto& [id, up] : textures)
       if (up.texture) SDL_DestroyTexture(up.texture);
     textures.clear();
+    for (auto& [key, line] : lines) SDL_DestroyTexture(line.texture);
+    lines.clear();
     uploadedBytes = 0;
-    DropShapes();
+    kept.DropAll();
   }
 
-  void DropShapes() {
-    for (auto* kept : {&shapes, &pictures})
-      for (auto& [key, shape] : *kept)
-        if (shape.texture) SDL_DestroyTexture(shape.texture);
-    shapes.clear();
-    pictures.clear();
-    shapePixels = 0;
+  // Kept shapes and pictures only where SDL draws in software.
+  bool HasPicture(std::uint64_t key) override { return software && kept.Has(key); }
+  bool BeginPicture(std::uint64_t key, int w, int h, bool lasting) override {
+    return software && kept.Begin(key, w, h, lasting);
+  }
+  void EndPicture() override { kept.End(); }
+  void DrawPicture(std::uint64_t key, int x, int y) override { kept.Draw(key, x, y); }
+  void DrawPictureScaled(std::uint64_t key, const PixelRect& dest) override { kept.DrawScaled(key, dest); }
+  bool DrawShape(std::span<const RenderVertex> vertices, std::span<const int> indices) override {
+    return software && kept.DrawShape(vertices, indices);
+  }
+
+  void NextFrame() {
+    ++frame;
+    kept.renderer = renderer;  // made anew on a resize
+    kept.NextFrame();
+    // A line whose colour moves makes a composed copy a frame: copies not drawn in the last frame go.
+    std::erase_if(lines, [&](auto& entry) {
+      const bool stale = entry.second.lastFrame + 1 < frame;
+      if (stale) {
+        SDL_DestroyTexture(entry.second.texture);
+        uploadedBytes -= entry.second.bytes();
+      }
+      return stale;
+    });
   }
 
   bool AcceptsPictures() const override { return software; }
-
-  bool HasPicture(std::uint64_t key) override {
-    auto it = pictures.find(key);
-    if (it == pictures.end() || !it->second.texture) return false;
-    it->second.lastFrame = frame;
-    return true;
-  }
-
-  bool BeginPicture(std::uint64_t key, int w, int h, bool lasting) override {
-    constexpr int kMaxSide = 4096;
-    const std::size_t area = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-    if (intoPicture || w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return false;
-    // Made the second frame it is asked for: what changes every frame is not worth a picture.
-    auto [it, fresh] = pictures.try_emplace(key);
-    const bool again = !fresh && it->second.lastFrame != frame;
-    it->second.lastFrame = frame;
-    if (!again && !lasting && !it->second.texture) return false;
-    if (!MakeRoom(area, key)) return false;
-    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!tex) return false;
-    CachedShape& pic = pictures[key];
-    if (pic.texture) {
-      SDL_DestroyTexture(pic.texture);
-      shapePixels -= static_cast<std::size_t>(pic.width) * static_cast<std::size_t>(pic.height);
-    }
-    pic = {tex, w, h, frame};
-    shapePixels += area;
-    drawingPicture = key;
-    intoPicture = true;
-    SDL_SetRenderTarget(renderer, tex);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-    SDL_RenderClear(renderer);
-    return true;
-  }
-
-  void EndPicture() override {
-    if (!intoPicture) return;
-    intoPicture = false;
-    Finish(pictures[drawingPicture]);
-  }
-
-  // Reads back what was drawn into the picture (still the target) and makes it ready to copy.
-  void Finish(CachedShape& pic) {
-    // The biggest box found by trimming edges that show anything through is copied unblended, the
-    // rest around it blended.
-    std::vector<std::uint32_t>& px = convert;
-    px.resize(static_cast<std::size_t>(pic.width) * static_cast<std::size_t>(pic.height));
-    pic.solid = {};
-    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), pic.width * 4) == 0) {
-      auto solidAt = [&](int x, int y) {
-        return (px[static_cast<std::size_t>(y) * static_cast<std::size_t>(pic.width) + static_cast<std::size_t>(x)] >>
-                24) == 0xFFu;
-      };
-      int x0 = 0, y0 = 0, x1 = pic.width, y1 = pic.height;  // half-open
-      for (bool trimmed = true; trimmed && x0 < x1 && y0 < y1;) {
-        trimmed = false;
-        auto rowSolid = [&](int y) {
-          for (int x = x0; x < x1; ++x)
-            if (!solidAt(x, y)) return false;
-          return true;
-        };
-        auto columnSolid = [&](int x) {
-          for (int y = y0; y < y1; ++y)
-            if (!solidAt(x, y)) return false;
-          return true;
-        };
-        if (!rowSolid(y0)) {
-          ++y0;
-          trimmed = true;
-        }
-        if (y0 < y1 && !rowSolid(y1 - 1)) {
-          --y1;
-          trimmed = true;
-        }
-        if (y0 < y1 && !columnSolid(x0)) {
-          ++x0;
-          trimmed = true;
-        }
-        if (y0 < y1 && x0 < x1 && !columnSolid(x1 - 1)) {
-          --x1;
-          trimmed = true;
-        }
-      }
-      if (x0 < x1 && y0 < y1) pic.solid = {x0, y0, x1 - x0, y1 - y0};
-      // Blending over the transparent start leaves colours multiplied by their coverage; copies blend
-      // straight colour, so it is divided out again (what the copy then makes is exactly the stack drawn).
-      bool partial = false;
-      for (std::uint32_t& p : px) {
-        const std::uint32_t a = p >> 24;
-        if (a == 0 || a == 0xFFu) continue;
-        partial = true;
-        auto un = [a](std::uint32_t c) { return std::min<std::uint32_t>(255u, (c * 255u + a / 2) / a); };
-        p = (a << 24) | (un((p >> 16) & 0xFFu) << 16) | (un((p >> 8) & 0xFFu) << 8) | un(p & 0xFFu);
-      }
-      if (partial) {
-        SDL_Texture* still =
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pic.width, pic.height);
-        if (still && SDL_UpdateTexture(still, nullptr, px.data(), pic.width * 4) == 0) {
-          SDL_SetRenderTarget(renderer, nullptr);
-          SDL_DestroyTexture(pic.texture);
-          pic.texture = still;
-        } else if (still)
-          SDL_DestroyTexture(still);
-      }
-    }
-    SDL_SetRenderTarget(renderer, nullptr);
-    SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
-  }
-
-  void DrawPicture(std::uint64_t key, int x, int y) override {
-    auto it = pictures.find(key);
-    if (it == pictures.end() || !it->second.texture) return;
-    it->second.lastFrame = frame;
-    Copy(it->second, x, y);
-  }
-
-  void DrawPictureScaled(std::uint64_t key, const PixelRect& dest) override {
-    auto it = pictures.find(key);
-    if (it == pictures.end() || !it->second.texture || dest.w <= 0 || dest.h <= 0) return;
-    it->second.lastFrame = frame;
-    SDL_SetTextureBlendMode(it->second.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(it->second.texture, SDL_ScaleModeLinear);
-    const SDL_Rect dst{dest.x, dest.y, dest.w, dest.h};
-    SDL_RenderCopy(renderer, it->second.texture, nullptr, &dst);
-  }
-
-  // The solid part unblended, the rest around it blended.
-  void Copy(CachedShape& pic, int x, int y) {
-    auto copy = [&](SDL_Rect src, SDL_BlendMode mode) {
-      if (src.w <= 0 || src.h <= 0) return;
-      const SDL_Rect dst{x + src.x, y + src.y, src.w, src.h};
-      SDL_SetTextureBlendMode(pic.texture, mode);
-      SDL_RenderCopy(renderer, pic.texture, &src, &dst);
-    };
-    const SDL_Rect& o = pic.solid;
-    if (o.w <= 0 || o.h <= 0) {
-      copy({0, 0, pic.width, pic.height}, SDL_BLENDMODE_BLEND);
-      return;
-    }
-    copy(o, SDL_BLENDMODE_NONE);
-    copy({0, 0, pic.width, o.y}, SDL_BLENDMODE_BLEND);
-    copy({0, o.y + o.h, pic.width, pic.height - o.y - o.h}, SDL_BLENDMODE_BLEND);
-    copy({0, o.y, o.x, o.h}, SDL_BLENDMODE_BLEND);
-    copy({o.x + o.w, o.y, pic.width - o.x - o.w, o.h}, SDL_BLENDMODE_BLEND);
-  }
-
-  // Frees kept shapes and pictures least recently drawn (none drawn this frame, nor `keep`) until `area` more
-  // pixels fit the budget.
-  bool MakeRoom(std::size_t area, std::uint64_t keep) {
-    const std::size_t cap = budget.keptPictureBytes / 4;
-    if (area > cap) return false;
-    while (shapePixels + area > cap) {
-      std::unordered_map<std::uint64_t, CachedShape>* from = nullptr;
-      std::unordered_map<std::uint64_t, CachedShape>::iterator oldest;
-      for (auto* kept : {&shapes, &pictures})
-        for (auto it = kept->begin(); it != kept->end(); ++it)
-          if (it->second.texture && it->second.lastFrame != frame && it->first != keep &&
-              (!from || it->second.lastFrame < oldest->second.lastFrame)) {
-            from = kept;
-            oldest = it;
-          }
-      if (!from) return false;
-      SDL_DestroyTexture(oldest->second.texture);
-      shapePixels -= static_cast<std::size_t>(oldest->second.width) * static_cast<std::size_t>(oldest->second.height);
-      from->erase(oldest);
-    }
-    return true;
-  }
 
   // After a frame: uploaded textures least recently drawn go until the rest fit the budget (what this frame
   // drew stays); drawn again, they go up again.
   void TrimUploads() {
     if (uploadedBytes <= budget.uploadedBytes) return;
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> byAge;  // last frame, id
+    struct Aged {
+      std::uint64_t lastFrame, key;
+      bool line;
+      bool operator<(const Aged& o) const { return lastFrame < o.lastFrame; }
+    };
+    std::vector<Aged> byAge;
     for (auto& [id, up] : textures)
-      if (up.texture && up.lastFrame != frame) byAge.emplace_back(up.lastFrame, id);
+      if (up.texture && up.lastFrame != frame) byAge.push_back({up.lastFrame, id, false});
+    for (auto& [key, line] : lines)
+      if (line.lastFrame != frame) byAge.push_back({line.lastFrame, key, true});
     std::sort(byAge.begin(), byAge.end());
-    for (auto& [last, id] : byAge) {
+    for (const Aged& a : byAge) {
       if (uploadedBytes <= budget.uploadedBytes) break;
-      auto it = textures.find(id);
-      uploadedBytes -= it->second.bytes();
-      SDL_DestroyTexture(it->second.texture);
-      textures.erase(it);
-    }
-  }
-
-  // Shapes not drawn for a second go; moving ones never come back the same.
-  void NextFrame() {
-    ++frame;
-    if (frame % 30 != 0) return;
-    for (auto* kept : {&shapes, &pictures})
-      for (auto it = kept->begin(); it != kept->end();) {
-        if (it->second.lastFrame + 60 < frame) {
-          if (it->second.texture) {
-            SDL_DestroyTexture(it->second.texture);
-            shapePixels -= static_cast<std::size_t>(it->second.width) * static_cast<std::size_t>(it->second.height);
-          }
-          it = kept->erase(it);
-        } else
-          ++it;
+      if (a.line) {
+        auto it = lines.find(a.key);
+        uploadedBytes -= it->second.bytes();
+        SDL_DestroyTexture(it->second.texture);
+        lines.erase(it);
+      } else {
+        auto it = textures.find(a.key);
+        uploadedBytes -= it->second.bytes();
+        SDL_DestroyTexture(it->second.texture);
+        textures.erase(it);
       }
-  }
-
-  bool DrawShape(std::span<const RenderVertex> vertices, std::span<const int> indices) override {
-    if (!software || intoPicture || vertices.empty() || indices.size() < 3) return false;
-    float x0 = vertices[0].x, x1 = x0, y0 = vertices[0].y, y1 = y0;
-    for (const RenderVertex& v : vertices) {
-      if (!std::isfinite(v.x) || !std::isfinite(v.y)) return false;
-      x0 = std::min(x0, v.x);
-      x1 = std::max(x1, v.x);
-      y0 = std::min(y0, v.y);
-      y1 = std::max(y1, v.y);
     }
-    // Whole-pixel shifts keep the rasteriser's coverage identical inside the picture.
-    const float ox = std::floor(x0), oy = std::floor(y0);
-    const int w = static_cast<int>(std::ceil(x1 - ox)) + 1, h = static_cast<int>(std::ceil(y1 - oy)) + 1;
-    constexpr int kMaxSide = 4096;
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return false;
-    shifted.assign(vertices.begin(), vertices.end());
-    LookHash key;
-    for (RenderVertex& v : shifted) {
-      v.x -= ox;
-      v.y -= oy;
-      std::uint32_t rgba;
-      std::memcpy(&rgba, &v.r, sizeof rgba);
-      key.Float(v.x).Float(v.y).Word(rgba);
-    }
-    for (int i : indices) key.Word(static_cast<std::uint32_t>(i));
-    key.Word(static_cast<std::uint32_t>(w)).Word(static_cast<std::uint32_t>(h));
-    auto [it, fresh] = shapes.try_emplace(key.value());
-    CachedShape& shape = it->second;
-    const bool again = !fresh && shape.lastFrame != frame;
-    shape.lastFrame = frame;
-    if (!shape.texture) {
-      const std::size_t area = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-      if (!again || !MakeRoom(area, key.value())) return false;
-      shape.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-      if (!shape.texture) return false;
-      shape.width = w;
-      shape.height = h;
-      shapePixels += area;
-      // Blended like the triangles themselves (neighbours share the pixels along their edges).
-      SDL_SetRenderTarget(renderer, shape.texture);
-      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-      SDL_RenderClear(renderer);
-      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-      SDL_RenderGeometry(renderer, nullptr, reinterpret_cast<const SDL_Vertex*>(shifted.data()),
-                         static_cast<int>(shifted.size()), indices.data(), static_cast<int>(indices.size()));
-      Finish(shape);
-    }
-    Copy(shape, static_cast<int>(ox), static_cast<int>(oy));
-    return true;
   }
 
   void DropDestroyed() {
-    for (std::uint64_t id : Texture::TakeDestroyedIds()) {
+    const std::vector<std::uint64_t> gone = Texture::TakeDestroyedIds();
+    if (!gone.empty() && !lines.empty())
+      std::erase_if(lines, [&](auto& entry) {
+        const ComposedLine& line = entry.second;
+        const bool dead = std::find(gone.begin(), gone.end(), line.fill) != gone.end() ||
+                          (line.outline && std::find(gone.begin(), gone.end(), line.outline) != gone.end());
+        if (dead) {
+          SDL_DestroyTexture(line.texture);
+          uploadedBytes -= line.bytes();
+        }
+        return dead;
+      });
+    for (std::uint64_t id : gone) {
       auto it = textures.find(id);
       if (it == textures.end()) continue;
       if (it->second.texture) {
@@ -447,6 +255,73 @@ class SdlBackend final : public RenderBackend {
       warned = true;  // once: a broken batch would repeat every frame
       Log::Error("Drawing failed: {}", SDL_GetError());
     }
+  }
+
+  bool CopyTextLine(const Texture& fill, const Texture* outline, std::uint32_t fillRgba, std::uint32_t outlineRgba,
+                    const PixelRect& rect, std::uint8_t alpha) override {
+    // A GPU tints for free; it needs the composed line only to fade an outlined one exactly.
+    if ((!software && (alpha == 255 || !outline)) || !fill.isMask() || (outline && !outline->isMask())) return false;
+    LookHash key;
+    key.Wide(fill.id()).Wide(outline ? outline->id() : 0).Word(fillRgba | 0xFFu).Word(outline ? outlineRgba : 0u);
+    auto [it, fresh] = lines.try_emplace(key.value());
+    ComposedLine& line = it->second;
+    if (fresh) {
+      line = Compose(fill, outline, fillRgba, outlineRgba);
+      if (!line.texture) {
+        lines.erase(it);
+        return false;
+      }
+      uploadedBytes += line.bytes();
+    }
+    line.lastFrame = frame;
+    SDL_SetTextureAlphaMod(line.texture, alpha);
+    SDL_SetTextureScaleMode(line.texture,
+                            rect.w == line.width && rect.h == line.height ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    const SDL_Rect dst{rect.x, rect.y, rect.w, rect.h};
+    SDL_RenderCopy(renderer, line.texture, nullptr, &dst);
+    return true;
+  }
+
+  // Fill over outline, straight alpha, in ARGB8888.
+  ComposedLine Compose(const Texture& fill, const Texture* outline, std::uint32_t fillRgba, std::uint32_t outlineRgba) {
+    const int w = outline ? outline->width() : fill.width(), h = outline ? outline->height() : fill.height();
+    const int fw = fill.width(), fh = fill.height();
+    const int off = outline ? std::max(0, (h - fh) / 2) : 0;
+    const float oa = static_cast<float>(outlineRgba & 0xFFu) / 255.0f;
+    const float fc[3] = {static_cast<float>(fillRgba >> 24), static_cast<float>((fillRgba >> 16) & 0xFFu),
+                         static_cast<float>((fillRgba >> 8) & 0xFFu)};
+    const float oc[3] = {static_cast<float>(outlineRgba >> 24), static_cast<float>((outlineRgba >> 16) & 0xFFu),
+                         static_cast<float>((outlineRgba >> 8) & 0xFFu)};
+    convert.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0u);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const int fx = x - off, fy = y - off;
+        const float af =
+            fx >= 0 && fy >= 0 && fx < fw && fy < fh
+                ? static_cast<float>(fill.mask()[static_cast<std::size_t>(fy) * static_cast<std::size_t>(fw) +
+                                                 static_cast<std::size_t>(fx)]) /
+                      255.0f
+                : 0.0f;
+        const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+        // The outline mask covers the fill: what shows of the outline is its cover past the fill's.
+        const float cover = outline ? std::max(af, static_cast<float>(outline->mask()[i]) / 255.0f) : af;
+        const float ao = (cover - af) * oa, a = af + ao;
+        if (a <= 0) continue;
+        auto mix = [&](int c) {
+          return static_cast<std::uint32_t>(std::lround(std::clamp((fc[c] * af + oc[c] * ao) / a, 0.0f, 255.0f)));
+        };
+        convert[i] = static_cast<std::uint32_t>(std::lround(a * 255.0f)) << 24 | mix(0) << 16 | mix(1) << 8 | mix(2);
+      }
+    ComposedLine line;
+    line.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!line.texture) return line;
+    SDL_UpdateTexture(line.texture, nullptr, convert.data(), w * 4);
+    SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
+    line.fill = fill.id();
+    line.outline = outline ? outline->id() : 0;
+    line.width = w;
+    line.height = h;
+    return line;
   }
 
   bool AcceptsRects() const override { return true; }
@@ -609,12 +484,13 @@ int Renderer::width() const { return impl_->width; }
 int Renderer::height() const { return impl_->height; }
 std::size_t Renderer::uploadedTextures() const { return impl_->backend.textures.size(); }
 std::size_t Renderer::uploadedBytes() const { return impl_->backend.uploadedBytes; }
-std::size_t Renderer::keptPictureBytes() const { return impl_->backend.shapePixels * 4; }
+std::size_t Renderer::keptPictureBytes() const { return impl_->backend.kept.bytes(); }
 const RenderBudget& Renderer::budget() const { return impl_->backend.budget; }
 
 void Renderer::SetBudget(const RenderBudget& budget) {
   impl_->backend.budget = budget;
-  impl_->backend.MakeRoom(0, 0);
+  impl_->backend.kept.budgetBytes = budget.keptPictureBytes;
+  impl_->backend.kept.MakeRoom(0, 0);
   impl_->backend.TrimUploads();
 }
 
@@ -684,8 +560,6 @@ void Renderer::DrawFrame() {
 
   SDL_RenderSetClipRect(r, nullptr);
   im.backend.clipped = false;
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-  SDL_RenderClear(r);
 
   im.cameras.clear();
   for (Camera* c : Camera::Registry())
@@ -693,16 +567,29 @@ void Renderer::DrawFrame() {
   std::sort(im.cameras.begin(), im.cameras.end(), [](const Camera* a, const Camera* b) {
     return a->depth != b->depth ? a->depth < b->depth : a->creationIndex() < b->creationIndex();
   });
-  for (Camera* cam : im.cameras) {
-    Rect pr = cam->pixelRect();
+  auto viewportOf = [&](const Camera& cam) {
+    Rect pr = cam.pixelRect();
     if (window_) {
       // Cameras measure against Application's screen size; map to the renderer's output if they differ.
       const float kx = W / static_cast<float>(std::max(1, Application::ScreenWidth()));
       const float ky = H / static_cast<float>(std::max(1, Application::ScreenHeight()));
       pr = {pr.x * kx, pr.y * ky, pr.width * kx, pr.height * ky};
     }
-    PixelRect vp{static_cast<int>(std::lround(pr.x)), static_cast<int>(std::lround(H - pr.y - pr.height)),
-                 static_cast<int>(std::lround(pr.width)), static_cast<int>(std::lround(pr.height))};
+    return PixelRect{static_cast<int>(std::lround(pr.x)), static_cast<int>(std::lround(H - pr.y - pr.height)),
+                     static_cast<int>(std::lround(pr.width)), static_cast<int>(std::lround(pr.height))};
+  };
+  // A first camera filling the whole target with its colour clears it anyway: in software a full-screen fill
+  // less each frame.
+  const auto coversAll = [&](const PixelRect& vp) {
+    return vp.x <= 0 && vp.y <= 0 && vp.x + vp.w >= im.width && vp.y + vp.h >= im.height;
+  };
+  if (im.cameras.empty() || im.cameras.front()->clearFlags != CameraClearFlags::SolidColor ||
+      !coversAll(viewportOf(*im.cameras.front()))) {
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+  }
+  for (Camera* cam : im.cameras) {
+    const PixelRect vp = viewportOf(*cam);
     if (vp.w <= 0 || vp.h <= 0) continue;
     if (cam->clearFlags == CameraClearFlags::SolidColor) {
       Color bg = cam->backgroundColor;

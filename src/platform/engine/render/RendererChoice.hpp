@@ -25,8 +25,9 @@ std::optional<RendererOption> ParseRendererOption(std::string_view name);
 void SetRendererOption(RendererOption option);
 RendererOption GetRendererOption();
 
-// Asks OpenGL for GL_RENDERER through a tiny hidden window with its own context; empty when there is no
-// OpenGL. Needs SDL's video system started.
+// Asks OpenGL for GL_RENDERER: this program started again (it answers before its main runs) opens a tiny
+// hidden window with its own context, so the driver never loads into this process. Empty when there is no
+// OpenGL or no answer within a few seconds.
 std::string QueryGlRenderer();
 
 }  // namespace engine

@@ -24,6 +24,10 @@ std::vector<std::uint64_t>& DestroyedIds() {
 
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
+bool Fits(int width, int height, std::size_t count) {
+  return width > 0 && height > 0 && count == static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+}
+
 }  // namespace
 
 std::uint32_t PackRGBA(Color c) {
@@ -35,32 +39,24 @@ Color UnpackRGBA(std::uint32_t rgba) { return Color::Hex(rgba, true); }
 
 TextureHandle Texture::Create(int width, int height, std::vector<std::uint32_t> rgba, FilterMode filter,
                               std::string name) {
-  if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
-    return nullptr;
-  return std::make_shared<const Texture>(Key{}, width, height, std::move(rgba), filter, std::move(name));
+  if (!Fits(width, height, rgba.size())) return nullptr;
+  return std::make_shared<const Texture>(Key{}, width, height, std::move(rgba), std::vector<std::uint8_t>{}, filter,
+                                         std::move(name));
 }
 
 TextureHandle Texture::CreateMask(int width, int height, std::vector<std::uint8_t> alpha, FilterMode filter,
                                   std::string name) {
-  if (width <= 0 || height <= 0 || alpha.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
-    return nullptr;
-  return std::make_shared<const Texture>(Key{}, width, height, std::move(alpha), filter, std::move(name));
+  if (!Fits(width, height, alpha.size())) return nullptr;
+  return std::make_shared<const Texture>(Key{}, width, height, std::vector<std::uint32_t>{}, std::move(alpha), filter,
+                                         std::move(name));
 }
 
-Texture::Texture(Key, int width, int height, std::vector<std::uint8_t> alpha, FilterMode filter, std::string name)
-    : width_(width),
-      height_(height),
-      mask_(std::move(alpha)),
-      filter_(filter),
-      name_(std::move(name)),
-      id_(nextTextureId++) {
-  ++liveTextures;
-}
-
-Texture::Texture(Key, int width, int height, std::vector<std::uint32_t> rgba, FilterMode filter, std::string name)
+Texture::Texture(Key, int width, int height, std::vector<std::uint32_t> rgba, std::vector<std::uint8_t> alpha,
+                 FilterMode filter, std::string name)
     : width_(width),
       height_(height),
       pixels_(std::move(rgba)),
+      mask_(std::move(alpha)),
       filter_(filter),
       name_(std::move(name)),
       id_(nextTextureId++) {

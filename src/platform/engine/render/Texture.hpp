@@ -33,8 +33,9 @@ class Texture {
     friend class Texture;
     Key() = default;
   };
-  Texture(Key, int width, int height, std::vector<std::uint32_t> rgba, FilterMode filter, std::string name);
-  Texture(Key, int width, int height, std::vector<std::uint8_t> alpha, FilterMode filter, std::string name);
+  // One of rgba and alpha is empty.
+  Texture(Key, int width, int height, std::vector<std::uint32_t> rgba, std::vector<std::uint8_t> alpha,
+          FilterMode filter, std::string name);
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;

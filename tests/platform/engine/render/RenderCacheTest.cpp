@@ -59,7 +59,9 @@ struct TextLookCase {
   bool shadow;
 };
 
-TEST_F(RenderCache, TextFromMasksLooksLikeTheFillComposedOverTheOutlineInAnyColour) {
+// A software renderer copies the line composed in its colours, at its own size or shrunk (a caption growing
+// on screen takes coarse sizes); drawn into a kept picture the masks are drawn tinted, outline then fill.
+TEST_F(RenderCache, TextFromMasksLooksLikeTheFillComposedOverTheOutlineInAnyColourAtItsSizeShrunkAndInAPicture) {
   if (!FontLibrary::Get().Available(FontFace::Title)) GTEST_SKIP() << "no title font on this system";
   const TextLookCase cases[] = {
       {"gold on navy", Color::Hex(0xFFD23F), Color::Hex(0x1B2A4A), 3, false},
@@ -69,43 +71,60 @@ TEST_F(RenderCache, TextFromMasksLooksLikeTheFillComposedOverTheOutlineInAnyColo
   const Color ground{0.35f, 0.55f, 0.25f, 1};
   const std::string text = "Go 42";
   const float H = static_cast<float>(height_);
-  for (const TextLookCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    TextStyle style;
-    style.face = FontFace::Title;
-    style.size = 40;
-    style.outlineWidth = c.outlineWidth;
-    style.outlineColor = c.outline;
-    style.shadow = c.shadow;
-    style.shadowOffset = {4, -4};
-    const Rect box{20, H - 90, 260, 70};  // upper-left anchored: the line starts at (20, top)
-    bool masks = true;
-    LambdaLayer layer(0, [&](RenderContext& ctx) {
-      ctx.FillRect({0, 0, static_cast<float>(width_), H}, ground);
-      if (masks) {
-        ctx.DrawText(style, text, box, TextAnchor::UpperLeft, c.fill);
-        return;
-      }
-      const TextBlock* block = FontLibrary::Get().Layout(FontFace::Title, 40, text, 0, c.outlineWidth, 1);
-      ASSERT_TRUE(block && !block->lines.empty());
-      const TextLine& line = block->lines[0];
-      const Texture& shape = line.outline ? *line.outline : *line.fill;
-      const float w = static_cast<float>(shape.width()), h = static_cast<float>(shape.height());
-      const float pad = block->outlinePx;
-      const Rect rect{box.x - pad, box.y + box.height + pad - h, w, h};
-      if (c.shadow) {
-        const Color sc = style.shadowColor.WithAlpha(1);
-        ctx.DrawSprite(Composed(line, sc, sc), {rect.x + 4, rect.y - 4, w, h}, Color(1, 1, 1, style.shadowColor.a));
-      }
-      ctx.DrawSprite(Composed(line, c.fill, c.outline), rect);
-    });
-    const auto drawn = Frame();
-    masks = false;
-    const auto composed = Frame();
-    EXPECT_EQ(Differing(drawn, composed, 4), 0);
-    EXPECT_GT(Differing(drawn, std::vector<std::uint32_t>(drawn.size(), PackRGBA(ground)), 40), 200)
-        << "the text was drawn";
-  }
+  enum Mode { OwnSize, Shrunk, InPicture };
+  std::uint64_t pictureKey = 100;
+  for (const Mode mode : {OwnSize, Shrunk, InPicture})
+    for (const TextLookCase& c : cases) {
+      const bool shrunk = mode == Shrunk;
+      SCOPED_TRACE(std::string(c.name) + (shrunk ? ", shrunk" : mode == InPicture ? ", in a picture" : ""));
+      TextStyle style;
+      style.face = FontFace::Title;
+      style.size = 40;
+      style.outlineWidth = c.outlineWidth;
+      style.outlineColor = c.outline;
+      style.shadow = c.shadow;
+      style.shadowOffset = {4, -4};
+      style.coarseSizes = shrunk;
+      const float px = shrunk ? 64.0f : 40.0f, k = 40.0f / px;  // raster pixels, local units a raster pixel
+      const Rect box{20, H - 90, 260, 70};                      // upper-left anchored: the line starts at (20, top)
+      bool masks = true;
+      auto draw = [&](RenderContext& ctx) {
+        if (masks) {
+          ctx.DrawText(style, text, box, TextAnchor::UpperLeft, c.fill);
+          return;
+        }
+        const TextBlock* block = FontLibrary::Get().Layout(FontFace::Title, px, text, 0, c.outlineWidth / k, 1);
+        ASSERT_TRUE(block && !block->lines.empty());
+        const TextLine& line = block->lines[0];
+        const Texture& shape = line.outline ? *line.outline : *line.fill;
+        const float w = static_cast<float>(shape.width()) * k, h = static_cast<float>(shape.height()) * k;
+        const float pad = block->outlinePx * k;
+        const Rect rect{box.x - pad, box.y + box.height + pad - h, w, h};
+        if (c.shadow) {
+          const Color sc = style.shadowColor.WithAlpha(1);
+          ctx.DrawSprite(Composed(line, sc, sc), {rect.x + 4, rect.y - 4, w, h}, Color(1, 1, 1, style.shadowColor.a));
+        }
+        ctx.DrawSprite(Composed(line, c.fill, c.outline), rect);
+      };
+      LambdaLayer layer(0, [&](RenderContext& ctx) {
+        ctx.FillRect({0, 0, static_cast<float>(width_), H}, ground);
+        if (mode == InPicture)
+          ctx.DrawThroughPicture(
+              pictureKey, {0, 0, static_cast<float>(width_), H}, [&] { draw(ctx); }, true);
+        else
+          draw(ctx);
+      });
+      const auto drawn = Frame();
+      masks = false;
+      ++pictureKey;
+      const auto composed = Frame();
+      ++pictureKey;
+      // Shrunk, the picture may land a pixel row apart; in a picture the layers are blended into a clear start,
+      // rounded at each: glyph edges differ a little.
+      EXPECT_LE(Differing(drawn, composed, mode == OwnSize ? 4 : 40), mode == OwnSize ? 0 : 12);
+      EXPECT_GT(Differing(drawn, std::vector<std::uint32_t>(drawn.size(), PackRGBA(ground)), 40), 200)
+          << "the text was drawn";
+    }
 }
 
 TEST_F(RenderCache, TextEvictedPastTheLimitIsRasterisedAgainAndLooksTheSame) {

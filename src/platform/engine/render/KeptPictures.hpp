@@ -1,0 +1,65 @@
+#pragma once
+// What SDL's software renderer keeps to draw static content fast: translucent shapes and pictures drawn once
+// with SDL's own rasteriser and copied after (SDL blends every triangle through a scratch picture of its
+// bounding box, so a panel's fan of thin triangles costs many times its area each frame). Bounded by bytes,
+// least recently drawn out first; what is not drawn for a second goes. Engine-internal: the SDL renderer's
+// backend owns one, and only for a software renderer, where it is a gain.
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/render/RenderBackend.hpp"
+
+namespace engine {
+
+class KeptPictures {
+ public:
+  explicit KeptPictures(std::size_t budgetBytes) : budgetBytes(budgetBytes) {}
+  ~KeptPictures();
+  KeptPictures(const KeptPictures&) = delete;
+  KeptPictures& operator=(const KeptPictures&) = delete;
+
+  SDL_Renderer* renderer = nullptr;
+  std::size_t budgetBytes;
+  // Puts the target's clip back after drawing into a picture.
+  std::function<void()> restoreClip;
+
+  // As RenderBackend's HasPicture, BeginPicture, EndPicture, DrawPicture, DrawPictureScaled, DrawShape.
+  bool Has(std::uint64_t key);
+  bool Begin(std::uint64_t key, int w, int h, bool lasting);
+  void End();
+  void Draw(std::uint64_t key, int x, int y);
+  void DrawScaled(std::uint64_t key, const PixelRect& dest);
+  bool DrawShape(std::span<const RenderVertex> vertices, std::span<const int> indices);
+  // Frees kept shapes and pictures least recently drawn (none drawn this frame, nor `keep`) until `area` more
+  // pixels fit the budget. False: they cannot.
+  bool MakeRoom(std::size_t area, std::uint64_t keep);
+  void NextFrame();
+  void DropAll();
+  std::size_t bytes() const { return pixels_ * 4; }
+
+ private:
+  struct Kept {
+    SDL_Texture* texture = nullptr;  // null until the shape comes back in a later frame
+    int width = 0, height = 0;
+    std::uint64_t lastFrame = 0;
+    SDL_Rect solid{};  // a part with nothing showing through, copied unblended
+  };
+  void Finish(Kept& pic);
+  void Copy(Kept& pic, int x, int y);
+
+  std::unordered_map<std::uint64_t, Kept> shapes_;
+  std::unordered_map<std::uint64_t, Kept> pictures_;
+  std::uint64_t drawing_ = 0;
+  bool into_ = false;  // drawing into pictures_[drawing_]
+  std::vector<RenderVertex> shifted_;
+  std::vector<std::uint32_t> readBack_;
+  std::uint64_t frame_ = 0;
+  std::size_t pixels_ = 0;
+};
+
+}  // namespace engine
