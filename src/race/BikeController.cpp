@@ -126,7 +126,7 @@ nlohmann::json BikeController::PlayerReport() {
 // ---------------------------------------------------------------- physics step
 
 void BikeController::FixedUpdate() {
-  // 1. Nothing moves the bike before the start.
+  // Nothing moves the bike before the start.
   RaceManager* race = RaceManager::_instance.get();
   if (!race || !race->isRaceStarted) {
     _horizontal = 0;
@@ -134,7 +134,7 @@ void BikeController::FixedUpdate() {
     pendingBoost_ = false;
     return;
   }
-  // 2. Past the finish line.
+  // Past the finish line the bike coasts to a stop.
   if (!enableControlls) {
     // One freeze per finish; started again only if something stopped it (the object was switched off).
     if (!isFreez && !IsRunning(freeze_)) freeze_ = StartRoutine(FreezBike(0.6f));
@@ -142,19 +142,19 @@ void BikeController::FixedUpdate() {
   }
   if (!body || !frontwheel || !backwheel) return;
 
-  // 3. Ground probes, each from one to two probe lengths below its wheel along the bike's down axis.
+  // Ground probes, each from one to two probe lengths below its wheel along the bike's down axis.
   const Vector2 up = transform().up();
   const float r = wheelradius + 0.01f;
   rayHit_front = engine::Physics2D::Raycast(frontwheel->position() - up * r, -up, r);
   rayHit_back = engine::Physics2D::Raycast(backwheel->position() - up * r, -up, r);
 
-  // 4.
+  // The bike's heading, from the rear wheel to the front one.
   const Vector2 along = frontwheel->position() - backwheel->position();
   BikeDirection = along.magnitude() > 1e-5f ? along.normalized() : Vector2{};
-  // 5.
+  // The lean rate the left/right input asks for.
   angvel = _horizontal * -120.0f;
 
-  // 6. Rider pose.
+  // Rider pose: tipped far over he leans back, level he sits idle; a stunt keeps its own pose.
   StuntController* stunts = stuntController.get();
   if (!stunts || !stunts->isdoingStunt) {
     float z = std::fmod(transform().localEulerAngles.z, 360.0f);
@@ -166,7 +166,7 @@ void BikeController::FixedUpdate() {
     }
   }
 
-  // 7. Boost key (the player's own; see KeyboardControls).
+  // Boost key (the player's own; see KeyboardControls).
   if (controltype == controlType::PLAYER) {
     const bool down = pendingBoost_ || (KeyboardControls::BoostDown() && boostSeenFrame_ != engine::Time::frameCount);
     if (down) {
@@ -176,16 +176,16 @@ void BikeController::FixedUpdate() {
     }
   }
 
-  // 8. Computer rider.
+  // A computer rider drives itself.
   if (controltype == controlType::AI) {
     AiPhysicsStep();
     return;
   }
 
-  // 9. Player input.
+  // The player's fingers and keys.
   InputStep();
 
-  // 10. Drive and dirt on the ground; the stunt button after a while in the air.
+  // Drive and dirt on the ground; the stunt button after a while in the air.
   if (rayHit_back) {
     if (angvel >= 0) {
       ApplyTorqueBike(speed);
@@ -205,7 +205,7 @@ void BikeController::FixedUpdate() {
     }
   }
 
-  // 11. Leaning.
+  // Leaning: backwards always; forwards only with the front wheel up or at a crawl.
   if (angvel != 0) {
     if (angvel > 0) {
       body->SetAngularVelocity(angvel);
@@ -221,16 +221,16 @@ void BikeController::FixedUpdate() {
     }
   }
 
-  // 12. The rear wheel spins with the throttle in the air.
+  // The rear wheel spins with the throttle in the air.
   if (!rayHit_back) backwheel->AddTorque(_vertical * -100.0f);
 
-  // 13.
+  // The front suspension follows its wheel; the rear rod points at its wheel.
   UpdateVisuals();
 
-  // 14.
+  // The debug speed readout.
   if (Speed_txt) Speed_txt->text = fmt::format("Speed : {}", body->velocity().x);
 
-  // 15. Speed cap.
+  // Speed cap.
   if (const Vector2 v = body->velocity(); v.x >= kMaxPushSpeed) body->SetVelocity({kMaxPushSpeed, v.y});
 }
 
@@ -245,11 +245,15 @@ struct AiRule {
 
 AiRule RuleOf(Difficulty difficulty) {
   switch (difficulty) {
-    case Difficulty::medium: return {0.07f, 1.06f, 700, 350, -350};
-    case Difficulty::hard: return {0.08f, 1.07f, 750, 450, -450};
-    case Difficulty::extrahard: return {0.32f, 1.9f, 850, 500, -500};
+    case Difficulty::medium:
+      return {0.07f, 1.06f, 700, 350, -350};
+    case Difficulty::hard:
+      return {0.08f, 1.07f, 750, 450, -450};
+    case Difficulty::extrahard:
+      return {0.32f, 1.9f, 850, 500, -500};
     case Difficulty::easy:
-    default: return {0.06f, 1.0f, 500, 200, -200};
+    default:
+      return {0.06f, 1.0f, 500, 200, -200};
   }
 }
 
@@ -269,7 +273,7 @@ void BikeController::AiPhysicsStep() {
   if (aiCrashed) return;
   const AiRule rule = RuleOf(difficulty);
 
-  // 1. Stuck against something: back up for a moment, then try again.
+  // Stuck against something: back up for a moment, then try again.
   if (isAiStrucked) {
     aiStruckedCount += engine::Time::fixedDeltaTime;
     if (aiStruckedCount >= kAiStuckSeconds) {
@@ -277,17 +281,17 @@ void BikeController::AiPhysicsStep() {
       StartRoutine(ReleaseStuck(kAiReverseSeconds));
     }
   }
-  // 2. The throttle only ever climbs, up to the strength's cap.
+  // The throttle only ever climbs, up to the strength's cap.
   _vertical = std::min(_vertical + rule.throttleStep, rule.throttleCap);
 
-  // 3. On the ground: drive, and watch for being held up.
+  // On the ground: drive, and watch for being held up.
   if (rayHit_back) {
     ApplyTorqueBike(speed);
     isAiStrucked = body->velocity().x <= 1.0f;
     return;
   }
 
-  // 4. In the air: look ahead, below and ahead-below, and turn the bike to land on what is there.
+  // In the air: look ahead, below and ahead-below, and turn the bike to land on what is there.
   const Vector2 p = rayCastPivote ? Vector2(rayCastPivote->transform().position()) : body->position();
   const engine::Transform& marker = rayCastPivote ? rayCastPivote->transform() : transform();
   const Vector2 ahead = marker.right();
@@ -312,7 +316,7 @@ void BikeController::AiPhysicsStep() {
     body->SetRotation(z * (1.0f - std::clamp(engine::Time::fixedDeltaTime, 0.0f, 1.0f)));
   }
 
-  // 5. One stunt each time the ground is far below.
+  // One stunt each time the ground is far below.
   if (GroundBelow(p, down, kAiStuntHeight)) {
     aiStunts = false;
   } else if (!aiStunts) {
@@ -535,14 +539,14 @@ void BikeController::DestroyBike() {
   const Vector3 at = transform().position();
   const Vector3 pivot{at.x, at.y, at.z};
 
-  // 1-2.
+  // Fire where the bike blows up, and remember where its body was.
   fireEffect = gm->fireEffect;
   GameObject& fire = engine::Instantiate(fireEffect, pivot, {0, 0, 0});
   fire.SetActive(true);
   bikeDestroyPos = bikeBody ? bikeBody->transform().position() : at;
   blastEff = true;
 
-  // 3. The body copy, turned about the vertical axis so it flies off mirrored.
+  // The body copy, turned about the vertical axis so it flies off mirrored.
   auto copyOf = [&](const engine::Prefab& prefab, const char* name, Vector3 euler) -> GameObject& {
     if (prefab) return engine::Instantiate(prefab, pivot, euler);
     GameObject& empty = gameObject()->scene().CreateObject(name);
@@ -554,7 +558,7 @@ void BikeController::DestroyBike() {
   bodyEuler.y += 180.0f;
   instantiatedBikeBody = &copyOf(bikeBodyCopy, "instantiatedBikeBody", bodyEuler);
 
-  // 4. Two loose wheels.
+  // Two loose wheels.
   auto looseWheel = [&](const engine::Prefab& prefab, const engine::Ref<engine::Rigidbody2D>& real, const char* name,
                         engine::Ref<engine::Rigidbody2D>& rb) -> GameObject& {
     GameObject& wheel = copyOf(prefab, name, real ? real->transform().eulerAngles() : Vector3{});
@@ -566,18 +570,18 @@ void BikeController::DestroyBike() {
   wheel1 = &looseWheel(frontWheelCopy, frontwheel, "wheel1", wheel1rb2D);
   wheel2 = &looseWheel(backWheelCopy, backwheel, "wheel2", wheel2rb2D);
 
-  // 5. The camera follows the wreck.
+  // The camera follows the wreck.
   smoothfolow = engine::GameObject::FindObjectOfType<SmoothFollow>();
   if (smoothfolow) smoothfolow->playerBike = instantiatedBikeBody;
 
-  // 6-7.
+  // The wreck tumbles on a tiny box and carries the fire with it.
   wreckBody_ = instantiatedBikeBody->GetComponent<engine::Rigidbody2D>();
   if (!wreckBody_) wreckBody_ = instantiatedBikeBody->AddComponent<engine::Rigidbody2D>();
   instantiatedBikeBody->AddComponent<engine::BoxCollider2D>()->SetSize({0.1f, 0.1f});
   fire.transform().SetParent(&instantiatedBikeBody->transform(), false);
   fire.transform().localPosition = {0, 0, 0};
 
-  // 8. The real bike disappears; the loose rider falls from where the rider sat.
+  // The real bike disappears; the loose rider falls from where the rider sat.
   if (bikeBody) bikeBody->SetActive(false);
   SetWheelRenderers(false);
   Vector3 riderAt = at;
@@ -597,7 +601,7 @@ void BikeController::DestroyBike() {
   }
   if (dirtParticleEffect) dirtParticleEffect->SetActive(false);
 
-  // 9.
+  // The blast fades, then the wreck lies a while before the reset notice.
   Invoke("RemoveBlastEff", kBlastSeconds);
 }
 

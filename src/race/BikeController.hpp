@@ -130,7 +130,7 @@ class BikeController : public engine::Behaviour {
 
  protected:
   virtual void AiPhysicsStep();
-  // Step 9 of the physics step: the fingers (and keys) on the controls.
+  // The physics step's read of the fingers (and keys) on the controls.
   void InputStep();
   void ApplyControl(std::string_view control);
 

@@ -32,7 +32,20 @@ void StuntController::Awake() { instance = this; }
 void StuntController::Start() {
   anim = gameObject()->GetComponent<engine::Animator>();
   bikeController = gameObject()->GetComponent<BikeController>();
+  WatchStuntEnds();
   Trigger(kSittingIdle);
+}
+
+void StuntController::WatchStuntEnds() {
+  if (!anim) return;
+  for (int stunt = 1; stunt <= kStuntCount; ++stunt) {
+    std::string state = "Stunt" + std::to_string(stunt);
+    if (!anim->HasState(state)) continue;
+    // Only the clip that is playing ends the stunt; one cut off by another stunt does not.
+    anim->AddEndEvent(state, [self = engine::Ref<StuntController>(this), clips = anim.get(), state] {
+      if (self && clips->IsInState(state)) self->StuntEnd();
+    });
+  }
 }
 
 void StuntController::PerformRandomStunt() {

@@ -1,7 +1,7 @@
 #pragma once
 // The rider's stunt animator on a bike, beside its BikeController: picks one of the eight stunt clips of the
 // rider's Animator, slows the game for a player's stunt and plays the rider's seated and leaning poses the
-// bike asks for. The clips call StuntEnd when they finish.
+// bike asks for. A stunt ends when its clip has played to the end.
 #include "platform/engine/Behaviour.hpp"
 #include "platform/engine/anim/Animator.hpp"
 
@@ -45,6 +45,7 @@ class StuntController : public engine::Behaviour {
 
  private:
   void Trigger(const char* name);
+  void WatchStuntEnds();
 };
 
 }  // namespace game

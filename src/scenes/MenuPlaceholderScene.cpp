@@ -1,9 +1,10 @@
 #include "scenes/MenuPlaceholderScene.hpp"
 
+#include "menu/AudioClipManager.hpp"
 #include "platform/engine/SceneManager.hpp"
 #include "platform/engine/render/Camera.hpp"
-#include "scenes/art/Backdrop.hpp"
 #include "platform/engine/ui/Canvas.hpp"
+#include "scenes/art/Backdrop.hpp"
 #include "scenes/kit/UiKit.hpp"
 
 namespace game {
@@ -22,7 +23,7 @@ void BuildMenuPlaceholderScene(engine::Scene& scene) {
   engine::GameObject& root = *canvas.gameObject();
   kit::Title(root, "Title", "DIRTLINE", kit::Place::Centre({1400, 260}, {0, 180}), 200);
   kit::Button(root, "GoToInGame", "RACE", kit::ButtonStyle::Primary, kit::Place::Centre({460, 150}, {0, -160}),
-              [] { engine::SceneManager::LoadScene("InGame"); });
+              MenuSounds::Button, [] { engine::SceneManager::LoadScene("InGame"); });
 }
 
 }  // namespace game

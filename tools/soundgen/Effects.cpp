@@ -6,27 +6,27 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/engine/audio/Echo.hpp"
-#include "platform/engine/audio/Envelope.hpp"
-#include "platform/engine/audio/Filter.hpp"
-#include "platform/engine/audio/Noise.hpp"
-#include "platform/engine/audio/Oscillator.hpp"
-#include "platform/engine/audio/Reverb.hpp"
-#include "platform/engine/audio/Sequencer.hpp"
+#include "synth/Echo.hpp"
+#include "synth/Envelope.hpp"
+#include "synth/Filter.hpp"
+#include "synth/Noise.hpp"
+#include "synth/Oscillator.hpp"
+#include "synth/Reverb.hpp"
+#include "synth/Sequencer.hpp"
 
 namespace soundgen {
 namespace {
 
-using engine::Echo;
-using engine::Envelope;
-using engine::Filter;
-using engine::FilterMode;
-using engine::Noise;
-using engine::Oscillator;
-using engine::Reverb;
-using engine::Sequencer;
-using engine::SoundSynth;
-using engine::Waveform;
+using synth::Echo;
+using synth::Envelope;
+using synth::Filter;
+using synth::FilterMode;
+using synth::Noise;
+using synth::Oscillator;
+using synth::Reverb;
+using synth::Sequencer;
+using synth::SoundSynth;
+using synth::Waveform;
 
 constexpr double kTau = 2.0 * std::numbers::pi;
 

@@ -3,21 +3,21 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/engine/audio/Envelope.hpp"
-#include "platform/engine/audio/Filter.hpp"
-#include "platform/engine/audio/Noise.hpp"
-#include "platform/engine/audio/Oscillator.hpp"
+#include "synth/Envelope.hpp"
+#include "synth/Filter.hpp"
+#include "synth/Noise.hpp"
+#include "synth/Oscillator.hpp"
 
 namespace soundgen {
 namespace {
 
-using engine::Envelope;
-using engine::Filter;
-using engine::FilterMode;
-using engine::Noise;
-using engine::Oscillator;
-using engine::SoundSynth;
-using engine::Waveform;
+using synth::Envelope;
+using synth::Filter;
+using synth::FilterMode;
+using synth::Noise;
+using synth::Oscillator;
+using synth::SoundSynth;
+using synth::Waveform;
 
 constexpr double kTau = 2.0 * std::numbers::pi;
 

@@ -1,11 +1,11 @@
 #pragma once
 // The voices the game's music and jingles are played with. Each renders one note into a mono buffer that
 // runs on past the held time by its release.
-#include "platform/engine/audio/SoundSynth.hpp"
+#include "synth/SoundSynth.hpp"
 
 namespace soundgen {
 
-using Buffer = engine::SoundSynth::Buffer;
+using Buffer = synth::SoundSynth::Buffer;
 
 Buffer Kick(float velocity, int rate);
 Buffer Snare(float velocity, int rate);

@@ -3,18 +3,18 @@
 #include <array>
 #include <vector>
 
-#include "platform/engine/audio/Echo.hpp"
-#include "platform/engine/audio/Filter.hpp"
-#include "platform/engine/audio/Reverb.hpp"
-#include "platform/engine/audio/Sequencer.hpp"
+#include "synth/Echo.hpp"
+#include "synth/Filter.hpp"
+#include "synth/Reverb.hpp"
+#include "synth/Sequencer.hpp"
 
 namespace soundgen {
 namespace {
 
-using engine::Echo;
-using engine::Reverb;
-using engine::Sequencer;
-using engine::SoundSynth;
+using synth::Echo;
+using synth::Reverb;
+using synth::Sequencer;
+using synth::SoundSynth;
 using Note = Sequencer::Note;
 
 struct Chord {

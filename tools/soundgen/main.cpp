@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Catalog.hpp"
-#include "platform/engine/audio/SoundSynth.hpp"
+#include "synth/SoundSynth.hpp"
 #include "platform/engine/audio/WavFile.hpp"
 
 int main(int argc, char** argv) {
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
   }
   std::error_code error;
   std::filesystem::create_directories(out, error);
-  using engine::SoundSynth;
+  using synth::SoundSynth;
   std::printf("%-16s %7s %8s %8s %8s\n", "clip", "seconds", "peak dB", "rms dB", "seam");
   int written = 0;
   for (const auto& recipe : soundgen::Catalog()) {

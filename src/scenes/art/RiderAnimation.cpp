@@ -254,11 +254,6 @@ engine::Animator* RiderAnimation::Attach(engine::GameObject& chassis) {
                       rig->Sample(state, n,
                                   [number](float t, const RiderPose& from) { return StuntAt(number, t, from); });
                     }});
-    // Only the clip that is playing ends the stunt; one cut off by another stunt does not.
-    anim->AddEndEvent(state, [anim, &chassis, state] {
-      if (!anim->IsInState(state)) return;
-      if (auto* stunts = chassis.GetComponent<StuntController>()) stunts->StuntEnd();
-    });
   }
   anim->SetDefaultState(StuntController::kSittingIdle);
 

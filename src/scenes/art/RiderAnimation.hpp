@@ -2,8 +2,8 @@
 // The rider's animation controller on a bike's chassis: an Animator whose states pose the RiderDrawable on
 // the chassis's "Rider" child. Pose states "SittingIdle", "LeanBackward", "LeanForward" and "HalfIdle" hold
 // still, so the rider's shapes are rebuilt only while the pose moves. "Stunt1".."Stunt8" each play one second
-// (ease into the stunt, hold it with kicking legs or waving arms, ease back towards seated) and end by calling
-// StuntController::StuntEnd on the chassis. Each state is entered by the trigger of its name. A stunt trigger
+// (ease into the stunt, hold it with kicking legs or waving arms, ease back towards seated); when one is over
+// the chassis's StuntController ends the stunt. Each state is entered by the trigger of its name. A stunt trigger
 // cuts in anywhere (a second stunt restarts the show); a pose trigger waits for a running stunt to finish, so
 // the bike's tilt never cuts a stunt short. Every state starts from the pose on screen, so nothing jumps.
 #include <string_view>

@@ -88,9 +88,9 @@ void AddCaptionAndIcon(GameObject& content, const std::string& label, IconKind i
   IconBox(content, "Icon", icon, Place::Centre({iconSide, iconSide}, {left + iconSide * 0.5f, 0}));
 }
 
-void WireClick(engine::Button& button, std::function<void()> onClick) {
+void WireClick(engine::Button& button, ClickSound click, std::function<void()> onClick) {
   button.pressedScale = 0.92f;
-  button.onClick.AddListener([] { PlayClick(); });
+  button.onClick.AddListener([click] { PlayClick(click); });
   if (onClick) button.onClick.AddListener(std::move(onClick));
 }
 
@@ -185,7 +185,7 @@ GameObject& Modal(GameObject& parent, std::string name) {
 // ---------------------------------------------------------------- buttons
 
 engine::Button& Button(GameObject& parent, std::string name, std::string label, ButtonStyle style, Place place,
-                       std::function<void()> onClick, IconKind icon) {
+                       ClickSound click, std::function<void()> onClick, IconKind icon) {
   place.size = {std::max(place.size.x, kMinTouch), std::max(place.size.y, kMinTouch)};
   GameObject& g = Box(parent, std::move(name), place);
   Color base = FaceOf(style);
@@ -206,12 +206,12 @@ engine::Button& Button(GameObject& parent, std::string name, std::string label, 
   AddCaptionAndIcon(content, Upper(std::move(label)), icon, {place.size.x, place.size.y - edge}, base);
   auto* button = g.AddComponent<engine::Button>();
   button->targetGraphic = face;
-  WireClick(*button, std::move(onClick));
+  WireClick(*button, click, std::move(onClick));
   return *button;
 }
 
 engine::Button& RoundButton(GameObject& parent, std::string name, std::string label, Place place, Color faceColor,
-                            std::function<void()> onClick, IconKind icon) {
+                            ClickSound click, std::function<void()> onClick, IconKind icon) {
   float side = std::max({place.size.x, place.size.y, kMinTouch});
   place.size = {side, side};
   GameObject& g = Box(parent, std::move(name), place);
@@ -243,7 +243,7 @@ engine::Button& RoundButton(GameObject& parent, std::string name, std::string la
   }
   auto* button = g.AddComponent<engine::Button>();
   button->targetGraphic = face;
-  WireClick(*button, std::move(onClick));
+  WireClick(*button, click, std::move(onClick));
   return *button;
 }
 
@@ -313,8 +313,8 @@ engine::Text& CoinCounter(GameObject& parent, std::string name, Place place) {
                TextLook{.size = h * 0.56f, .color = palette::kGold, .shadow = true});
 }
 
-void PlayClick() {
-  if (AudioClipManager* sounds = AudioClipManager::Instance()) sounds->Play(InGameSounds::Button);
+void PlayClick(ClickSound click) {
+  if (AudioClipManager* sounds = AudioClipManager::Instance()) sounds->Play(click.index);
 }
 
 std::string Upper(std::string text) {

@@ -18,6 +18,11 @@ class Scene;
 class Text;
 }  // namespace engine
 
+namespace game {
+enum class InGameSounds;
+enum class MenuSounds;
+}  // namespace game
+
 namespace game::kit {
 
 inline constexpr float kSafeMargin = 48;  // from every screen edge
@@ -87,14 +92,22 @@ enum class ButtonStyle {
   Icon,       // a square translucent button with a white icon and no caption
   Disabled,   // grey, for locked things (still pressable; set interactable to refuse)
 };
+// The sound a button plays when pressed: an entry of the scene's sound list (AudioClipManager).
+struct ClickSound {
+  int index;
+  constexpr ClickSound(InGameSounds sound) : index(static_cast<int>(sound)) {}
+  constexpr ClickSound(MenuSounds sound) : index(static_cast<int>(sound)) {}
+};
+
 // A 3D button: face with a darker lip below, soft shadow, a caption in League Spartan and an optional
-// icon left of it (or alone). Pressing shrinks and darkens it and plays the click sound; then onClick runs.
+// icon left of it (or alone). Pressing shrinks and darkens it and plays `click`; then onClick runs.
 // Sides shorter than kMinTouch are grown to it.
 engine::Button& Button(engine::GameObject& parent, std::string name, std::string label, ButtonStyle style, Place place,
-                       std::function<void()> onClick, IconKind icon = IconKind::None);
+                       ClickSound click, std::function<void()> onClick, IconKind icon = IconKind::None);
 // The same button with a round face (the stunt button, big icon buttons).
 engine::Button& RoundButton(engine::GameObject& parent, std::string name, std::string label, Place place,
-                            engine::Color face, std::function<void()> onClick, IconKind icon = IconKind::None);
+                            engine::Color face, ClickSound click, std::function<void()> onClick,
+                            IconKind icon = IconKind::None);
 
 struct TextLook {
   engine::FontFace font = engine::FontFace::Title;
@@ -120,8 +133,8 @@ engine::Image& IconBox(engine::GameObject& parent, std::string name, IconKind ic
 // A pill with a coin icon and a number; returns the number's label.
 engine::Text& CoinCounter(engine::GameObject& parent, std::string name, Place place);
 
-// Plays the interface click (sound 1 of the scene's sound list) when the scene has one.
-void PlayClick();
+// Plays `click` when the scene has a sound list.
+void PlayClick(ClickSound click);
 
 // Upper case of the ASCII letters (titles are written in upper case).
 std::string Upper(std::string text);

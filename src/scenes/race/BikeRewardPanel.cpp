@@ -29,10 +29,10 @@ engine::GameObject& BuildBikeRewardPanel(engine::GameObject& root, GameManager& 
   manager.rewardBike = &bike;
 
   Body(card, "Offer", "Watch a video to unlock this bike for free!", Place::Centre({800, 90}, {0, -120}), 42);
-  Button(card, "WatchAdBike", "WATCH", ButtonStyle::Primary, Place::Centre({380, 140}, {-205, -290}),
+  Button(card, "WatchAdBike", "WATCH", ButtonStyle::Primary, Place::Centre({380, 140}, {-205, -290}), kRaceClick,
          Call(manager, &GameManager::WatchAdBike), IconKind::Video);
   Button(card, "CloseRewardPanel", "NO THANKS", ButtonStyle::Secondary, Place::Centre({380, 140}, {205, -290}),
-         Call(manager, &GameManager::CloseRewardPanel));
+         kRaceClick, Call(manager, &GameManager::CloseRewardPanel));
   manager.bikeRewardPanel = &reward;
   reward.SetActive(false);
   return reward;

@@ -32,7 +32,7 @@ engine::GameObject& BuildHelpPanel(engine::GameObject& root, GameManager& manage
   HelpRow(card, "Lean", IconKind::ArrowLeft, palette::kBlue,
           "Lean with the buttons on the left to land on both wheels.", 30);
   HelpRow(card, "Flip", IconKind::Retry, palette::kRed, "In the air, tap FLIP for a stunt.", -110);
-  Button(card, "HelpContinueClick", "CONTINUE", ButtonStyle::Primary, Place::Centre({440, 140}, {0, -290}),
+  Button(card, "HelpContinueClick", "CONTINUE", ButtonStyle::Primary, Place::Centre({440, 140}, {0, -290}), kRaceClick,
          Call(manager, &GameManager::HelpContinueClick));
   manager.helpImg = &help;
   help.SetActive(false);

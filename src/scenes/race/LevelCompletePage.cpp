@@ -118,7 +118,7 @@ void BuildRewardColumn(engine::GameObject& card, LevelComplete& page) {
 
   // The doubling pays through the rewarded ad whose reward lands on Two_X.
   engine::Button& twice = Button(
-      card, "Two_x", "DOUBLE REWARD", ButtonStyle::Secondary, Place::Centre({580, 124}, {x, -90}),
+      card, "Two_x", "DOUBLE REWARD", ButtonStyle::Secondary, Place::Centre({580, 124}, {x, -90}), kRaceClick,
       [] {
         RewardManager* rewards = RewardManager::_instance.get();
         AdsManager* ads = AdsManager::Instance();
@@ -130,7 +130,7 @@ void BuildRewardColumn(engine::GameObject& card, LevelComplete& page) {
   twice.gameObject()->AddComponent<Pulse>()->scale = 1.05f;
   page.Two_x = &twice;
   Button(card, "WatchVideoButtonClick", "FREE 1000", ButtonStyle::Secondary, Place::Centre({580, 124}, {x, -232}),
-         PageCall(page, &LevelComplete::WatchVideoButtonClick), IconKind::Video);
+         kRaceClick, PageCall(page, &LevelComplete::WatchVideoButtonClick), IconKind::Video);
 }
 
 }  // namespace
@@ -149,7 +149,7 @@ engine::GameObject& BuildLevelCompletePage(engine::GameObject& root, GameManager
 
   const engine::Ref<GameManager> race = &manager;
   Button(
-      card, "LoadMainMenu", "HOME", ButtonStyle::Danger, Place::Centre({340, 130}, {-250, -400}),
+      card, "LoadMainMenu", "HOME", ButtonStyle::Danger, Place::Centre({340, 130}, {-250, -400}), kRaceClick,
       [race, target = engine::Ref<LevelComplete>(page)] {
         if (race && race->loading) race->loading->SetActive(true);  // the menu takes a moment
         if (target) target->LoadMainMenu();
@@ -157,7 +157,7 @@ engine::GameObject& BuildLevelCompletePage(engine::GameObject& root, GameManager
       IconKind::Home);
   // The page plays its own click when it leads on. No icon: the caption changes to "RETRY" and stays centred.
   engine::Button& next = Button(card, "ContinueBtnClick", "CONTINUE", ButtonStyle::Primary,
-                                Place::Centre({520, 130}, {230, -400}), nullptr);
+                                Place::Centre({520, 130}, {230, -400}), kRaceClick, nullptr);
   next.onClick.RemoveAllListeners();
   next.onClick.AddListener(PageCall(*page, &LevelComplete::ContinueBtnClick));
   page->continueBtn = next.gameObject();

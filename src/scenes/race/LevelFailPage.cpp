@@ -25,10 +25,10 @@ engine::GameObject& BuildLevelFailPage(engine::GameObject& root, GameManager& ma
   page->totalCoinsText = &wallet;
 
   const engine::Ref<GameManager> race = &manager;
-  Button(card, "LevelFailRetry", "RETRY", ButtonStyle::Primary, Place::Centre({380, 136}, {-205, -230}),
+  Button(card, "LevelFailRetry", "RETRY", ButtonStyle::Primary, Place::Centre({380, 136}, {-205, -230}), kRaceClick,
          Call(manager, &GameManager::Reset), IconKind::Retry);
   Button(
-      card, "LevelFailHome", "HOME", ButtonStyle::Danger, Place::Centre({380, 136}, {205, -230}),
+      card, "LevelFailHome", "HOME", ButtonStyle::Danger, Place::Centre({380, 136}, {205, -230}), kRaceClick,
       [race] {
         if (!race) return;
         if (race->loading) race->loading->SetActive(true);  // the menu takes a moment

@@ -37,7 +37,7 @@ engine::GameObject& BuildObjectivePanel(engine::GameObject& root, GameManager& m
   adNotice.gameObject()->SetActive(false);
 
   engine::Button& ok = Button(card, "OkObj", "OK", ButtonStyle::Primary, Place::Centre({340, 140}, {0, -265}),
-                              Call(manager, &GameManager::OkObj));
+                              kRaceClick, Call(manager, &GameManager::OkObj));
   ok.gameObject()->SetActive(false);  // shown once the objective is typed out
 
   auto* typing = objective.AddComponent<engine::AudioSource>();

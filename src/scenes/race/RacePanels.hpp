@@ -3,6 +3,9 @@
 // root, stores what it made in the manager's field and returns the part's root object.
 #include <functional>
 
+#include "menu/AudioClipManager.hpp"
+#include "scenes/kit/UiKit.hpp"
+
 namespace engine {
 class GameObject;
 }
@@ -10,6 +13,9 @@ class GameObject;
 namespace game {
 
 class GameManager;
+
+// Every button of the race screen clicks with the race's button sound.
+inline constexpr kit::ClickSound kRaceClick = InGameSounds::Button;
 
 // A button action that calls one of the manager's operations while the manager is alive.
 std::function<void()> Call(GameManager& manager, void (GameManager::*operation)());

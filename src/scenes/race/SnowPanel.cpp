@@ -27,9 +27,9 @@ engine::GameObject& BuildSnowPanel(engine::GameObject& root, GameManager& manage
   Body(card, "Offer", "Watch a short video to ride the snow level!", Place::Centre({780, 120}, {0, -70}), 44);
 
   Button(card, "RewardedAdForSnowLevel", "WATCH", ButtonStyle::Primary, Place::Centre({370, 140}, {-200, -270}),
-         Call(manager, &GameManager::RewardedAdForSnowLevel), IconKind::Video);
+         kRaceClick, Call(manager, &GameManager::RewardedAdForSnowLevel), IconKind::Video);
   Button(card, "AfterSnowLevelCheck", "NO THANKS", ButtonStyle::Secondary, Place::Centre({370, 140}, {200, -270}),
-         Call(manager, &GameManager::AfterSnowLevelCheck));
+         kRaceClick, Call(manager, &GameManager::AfterSnowLevelCheck));
   manager.snowPanel = &snow;
   snow.SetActive(false);
   return snow;

@@ -12,8 +12,9 @@ using namespace kit;
 engine::GameObject& BuildStuntButton(engine::GameObject& root, GameManager& manager) {
   // Right of centre and above the throttle and brake, where the right thumb reaches it without leaving the
   // pedals' corner for long.
-  engine::Button& button = RoundButton(root, "PerformStunts", "FLIP", Place::At({1, 0}, {230, 230}, {-625, 300}),
-                                       palette::kOrange, Call(manager, &GameManager::PerformStunts), IconKind::Retry);
+  engine::Button& button =
+      RoundButton(root, "PerformStunts", "FLIP", Place::At({1, 0}, {230, 230}, {-625, 300}), palette::kOrange,
+                  kRaceClick, Call(manager, &GameManager::PerformStunts), IconKind::Retry);
   auto* breathe = button.gameObject()->AddComponent<Pulse>();
   breathe->scale = 1.07f;
   breathe->period = 1.1f;

@@ -37,7 +37,7 @@ engine::GameObject& BuildTopBar(engine::GameObject& root, GameManager& manager) 
   coinText.gameObject()->parentObject()->AddComponent<scoreupdate>()->CoinText = &coinText;
 
   Button(bar, "Pausefunc", "", ButtonStyle::Icon, Place::At({1, 1}, {128, 128}, {-kSafeMargin, -kSafeMargin}),
-         Call(manager, &GameManager::Pausefunc), IconKind::Pause);
+         kRaceClick, Call(manager, &GameManager::Pausefunc), IconKind::Pause);
 
   manager.topBarUI = &bar;
   return bar;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "career/LevelSelection.hpp"
@@ -119,6 +120,13 @@ class RaceScreenTest : public uitest::UiFixture {
   }
   // A pixel at a canvas position given from the bottom-left (the canvas is the screen at 1920 x 1080).
   Color At(float x, float y) { return renderer_->ReadPixel(static_cast<int>(x), static_cast<int>(1080 - y)); }
+  // How many pixels of a canvas box (every fourth one each way) are of a kind: for shapes that turn or have holes.
+  int Count(float left, float bottom, float right, float top, const std::function<bool(Color)>& is) {
+    int n = 0;
+    for (float y = bottom; y < top; y += 4)
+      for (float x = left; x < right; x += 4) n += is(At(x, y)) ? 1 : 0;
+    return n;
+  }
 
   engine::Vector2 CentreOf(const std::string& name) {
     return Named(name)->GetComponent<engine::RectTransform>()->ScreenCenter();
@@ -489,10 +497,27 @@ TEST_F(RaceScreenTest, ScreenshotBikeReward) {
   EXPECT_GT(close.b, 0.7f);
 }
 
+namespace shade {
+bool Orange(Color c) { return c.r > 0.85f && c.g > 0.35f && c.g < 0.75f && c.b < 0.3f; }
+bool Gold(Color c) { return c.r > 0.9f && c.g > 0.65f && c.b < 0.4f; }
+bool Blue(Color c) { return c.r < 0.4f && c.b > 0.7f; }
+bool Red(Color c) { return c.r > 0.75f && c.g < 0.45f && c.b < 0.45f; }
+bool Green(Color c) { return c.r < 0.4f && c.g > 0.6f && c.b < 0.6f; }
+bool Dark(Color c) { return c.r < 0.2f && c.g < 0.25f && c.b < 0.4f; }  // panels, pills, the loading screen
+bool White(Color c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; }
+}  // namespace shade
+
 TEST_F(RaceScreenTest, ScreenshotLevelOneObjectiveAndHints) {
   GameManager& gm = Load(1);
   RunSeconds(5.5);  // typed out, OK shown
   Shot("race_objective.png");
+  // The objective card over the dimmed world: orange header, gold star, dark body, orange OK button.
+  EXPECT_LT(At(200, 600).b, 0.6f);
+  EXPECT_TRUE(shade::Orange(At(600, 820)));
+  EXPECT_TRUE(shade::Gold(At(960, 710)));
+  EXPECT_TRUE(shade::Dark(At(560, 300)));
+  EXPECT_TRUE(shade::Orange(At(830, 300)));
+
   gm.OkObj();
   RunSeconds(6);
   for (auto* hint :
@@ -500,13 +525,38 @@ TEST_F(RaceScreenTest, ScreenshotLevelOneObjectiveAndHints) {
     hint->SetActive(true);
   RunSeconds(0.5);
   Shot("race_hints.png");
+  // Nothing dims the world now; each hint is where the thumb needs it.
+  EXPECT_GT(At(200, 600).b, 0.7f);
+  EXPECT_GT(Count(410, 940, 480, 1005, shade::Gold), 40) << "top bar's coin";
+  EXPECT_TRUE(shade::Dark(At(1350, 515))) << "HOLD TO ACCELERATE bubble";
+  EXPECT_TRUE(shade::Gold(At(1737, 390))) << "its arrow down to the throttle";
+  EXPECT_TRUE(shade::Dark(At(1000, 695))) << "TAP TO FLIP bubble";
+  EXPECT_TRUE(shade::Gold(At(1180, 585))) << "its arrow down to the stunt button";
+  EXPECT_TRUE(shade::Orange(At(1100, 415))) << "stunt button";
+  EXPECT_GT(Count(432, 838, 500, 906, shade::Gold), 40) << "+100 coin";
+  EXPECT_TRUE(shade::Dark(At(1225, 840))) << "RESETTING pill";
+  EXPECT_GT(Count(655, 805, 730, 880, shade::Orange), 10) << "RESETTING pill's turning arrow";
+
   gm.helpImg->SetActive(true);
   RunSeconds(0.5);
   Shot("race_help.png");
+  // Green header, one coloured tile a line (throttle, lean, flip), orange CONTINUE.
+  EXPECT_TRUE(shade::Green(At(560, 880)));
+  EXPECT_TRUE(shade::Orange(At(552, 710)));
+  EXPECT_TRUE(shade::Blue(At(552, 570)));
+  EXPECT_TRUE(shade::Red(At(552, 430)));
+  EXPECT_TRUE(shade::Orange(At(770, 260)));
+
   gm.helpImg->SetActive(false);
   gm.loading->SetActive(true);
   RunSeconds(0.3);
   Shot("race_loading.png");
+  // The loading screen covers everything, the top bar too; a spinner and a white caption on it.
+  for (auto [x, y] : {std::pair{200.f, 600.f}, {1800.f, 100.f}, {1400.f, 540.f}})
+    EXPECT_TRUE(shade::Dark(At(x, y))) << x << ", " << y;
+  EXPECT_EQ(Count(410, 940, 480, 1005, shade::Gold), 0) << "top bar's coin";
+  EXPECT_GT(Count(885, 545, 1035, 695, shade::Orange), 10) << "spinner";
+  EXPECT_GT(Count(610, 405, 1310, 515, shade::White), 50) << "LOADING...";
 }
 
 }  // namespace

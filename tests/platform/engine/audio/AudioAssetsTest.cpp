@@ -8,9 +8,10 @@
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Resources.hpp"
 #include "platform/engine/audio/AudioClip.hpp"
-#include "platform/engine/audio/SoundSynth.hpp"
+#include "synth/SoundSynth.hpp"
 
 using namespace engine;
+using synth::SoundSynth;
 
 namespace {
 

@@ -193,11 +193,16 @@ TEST_F(AudioMixerTest, StereoClipsKeepTheirSidesAndMonoOutputFoldsThem) {
 }
 
 TEST_F(AudioMixerTest, TheGameThreadMayReplaceVoicesWhileTheDeviceMixes) {
-  // Clips made and dropped by the game while the device thread still mixes them must stay alive for it.
+  // Clips made and dropped by the game while the device thread still mixes them must stay alive for it
+  // (the sanitizer build sees a freed clip being read); every sample it gives stays a number under the ceiling.
   std::atomic<bool> done{false};
+  bool allSane = true;
   std::thread device([&] {
     std::vector<float> out(256 * 2);
-    while (!done.load()) mixer.Mix(out.data(), 256);
+    while (!done.load()) {
+      mixer.Mix(out.data(), 256);
+      for (float x : out) allSane = allSane && std::isfinite(x) && std::abs(x) <= AudioMixer::ceiling + 1e-6f;
+    }
   });
   for (std::uint64_t round = 1; round <= 300; ++round) {
     std::vector<AudioMixer::Voice> voices;
@@ -211,10 +216,22 @@ TEST_F(AudioMixerTest, TheGameThreadMayReplaceVoicesWhileTheDeviceMixes) {
   }
   done = true;
   device.join();
-  std::vector<float> out(64);
+  EXPECT_TRUE(allSane);
+
+  // After the storm the mixer still does its job: an empty set fades everything out to silence...
   mixer.Submit({});
-  mixer.Mix(out.data(), 32);
-  SUCCEED();
+  Run(0.02);
+  const auto quiet = Run(2.0);  // long enough for the limiter to let go of the storm's peaks
+  EXPECT_TRUE(std::all_of(quiet.begin(), quiet.end(), [](float x) { return x == 0.f; }));
+  EXPECT_EQ(mixer.audibleVoices(), 0u);
+  // ...and two known signals come out as their sum.
+  auto level = [](const char* name, float value) {
+    return AudioClip::Create(name, std::vector<float>(22050, value), 1, 22050);
+  };
+  mixer.Submit({VoiceOf(level("quarter", 0.25f), 9001), VoiceOf(level("eighth", 0.125f), 9002)});
+  const auto sum = Run(0.1);
+  for (std::size_t i = 0; i < sum.size(); i += 97) ASSERT_NEAR(sum[i], 0.375f, 1e-4f) << "sample " << i;
+  EXPECT_EQ(mixer.audibleVoices(), 2u);
 }
 
 }  // namespace

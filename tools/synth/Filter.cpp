@@ -1,12 +1,13 @@
-#include "platform/engine/audio/Filter.hpp"
+#include "synth/Filter.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace engine {
+namespace synth {
 
-Filter::Filter(FilterMode filterMode, double sampleRate, float cutoff, float q) : mode(filterMode), sampleRate_(sampleRate) {
+Filter::Filter(FilterMode filterMode, double sampleRate, float cutoff, float q)
+    : mode(filterMode), sampleRate_(sampleRate) {
   Set(cutoff, q);
 }
 
@@ -27,12 +28,16 @@ float Filter::Process(float x) {
   s1_ = 2 * v1 - s1_;
   s2_ = 2 * v2 - s2_;
   switch (mode) {
-    case FilterMode::LowPass: return static_cast<float>(v2);
-    case FilterMode::BandPass: return static_cast<float>(v1);
-    case FilterMode::HighPass: return static_cast<float>(x - k_ * v1 - v2);
-    case FilterMode::Notch: return static_cast<float>(x - k_ * v1);
+    case FilterMode::LowPass:
+      return static_cast<float>(v2);
+    case FilterMode::BandPass:
+      return static_cast<float>(v1);
+    case FilterMode::HighPass:
+      return static_cast<float>(x - k_ * v1 - v2);
+    case FilterMode::Notch:
+      return static_cast<float>(x - k_ * v1);
   }
   return x;
 }
 
-}  // namespace engine
+}  // namespace synth

@@ -1,10 +1,10 @@
-#include "platform/engine/audio/SoundSynth.hpp"
+#include "synth/SoundSynth.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace engine {
+namespace synth {
 
 double SoundSynth::MidiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
 
@@ -129,8 +129,4 @@ float SoundSynth::SeamClickRatio(std::span<const float> samples, std::size_t win
   return std::max({ratio(step(0), localStep), ratio(bend(0), localBend), ratio(bend(-1), localBend)});
 }
 
-std::shared_ptr<AudioClip> SoundSynth::ToClip(std::string name, Buffer samples, int rate) {
-  return AudioClip::Create(std::move(name), std::move(samples), 1, rate);
-}
-
-}  // namespace engine
+}  // namespace synth

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/engine/audio/Filter.hpp"
+#include "synth/Filter.hpp"
 
-namespace engine {
+namespace synth {
 
 class Echo {
  public:
@@ -19,4 +19,4 @@ class Echo {
   Filter tone_;
 };
 
-}  // namespace engine
+}  // namespace synth

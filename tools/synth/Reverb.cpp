@@ -1,9 +1,9 @@
-#include "platform/engine/audio/Reverb.hpp"
+#include "synth/Reverb.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-namespace engine {
+namespace synth {
 namespace {
 
 // Delay lengths in samples at 44.1 kHz, mutually prime so the echoes do not line up.
@@ -41,4 +41,4 @@ float Reverb::Process(float x) {
   return out;
 }
 
-}  // namespace engine
+}  // namespace synth

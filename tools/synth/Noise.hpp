@@ -3,7 +3,7 @@
 // reproducible byte for byte.
 #include <cstdint>
 
-namespace engine {
+namespace synth {
 
 class Noise {
  public:
@@ -18,4 +18,4 @@ class Noise {
   float b_[7] = {0, 0, 0, 0, 0, 0, 0};
 };
 
-}  // namespace engine
+}  // namespace synth

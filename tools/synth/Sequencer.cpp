@@ -1,9 +1,9 @@
-#include "platform/engine/audio/Sequencer.hpp"
+#include "synth/Sequencer.hpp"
 
 #include <cmath>
 #include <stdexcept>
 
-namespace engine {
+namespace synth {
 
 Sequencer::Sequencer(double bpm, int rate) : bpm_(bpm > 0 ? bpm : 120.0), rate_(rate) {}
 
@@ -26,9 +26,12 @@ void Sequencer::AddPattern(int track, std::string_view steps, double stepBeats, 
     const char c = steps[i];
     const double at = startBeat + static_cast<double>(i) * stepBeats;
     float level = 0;
-    if (c == 'X') level = 1.0f;
-    else if (c == 'x') level = 0.8f;
-    else if (c == 'o') level = 0.5f;
+    if (c == 'X')
+      level = 1.0f;
+    else if (c == 'x')
+      level = 0.8f;
+    else if (c == 'o')
+      level = 0.5f;
     if (level > 0) {
       notes.push_back(Note{at, stepBeats, pitch, level * velocity});
       holding = true;
@@ -50,4 +53,4 @@ SoundSynth::Buffer Sequencer::RenderTrack(int track) const {
   return out;
 }
 
-}  // namespace engine
+}  // namespace synth

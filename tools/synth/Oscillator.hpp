@@ -1,7 +1,7 @@
 #pragma once
 // A band-limited oscillator for synthesised sounds: saw and square use polyBLEP corrections so high notes
 // do not alias into noise. Frequency may change every sample (vibrato, pitch sweeps).
-namespace engine {
+namespace synth {
 
 enum class Waveform { Sine, Triangle, Saw, Square };
 
@@ -19,4 +19,4 @@ class Oscillator {
   double sampleRate_;
 };
 
-}  // namespace engine
+}  // namespace synth

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/audio/SoundSynth.hpp"
+#include "synth/SoundSynth.hpp"
 
-namespace engine {
+namespace synth {
 
 class Sequencer {
  public:
@@ -44,4 +44,4 @@ class Sequencer {
   std::vector<Track> tracks_;
 };
 
-}  // namespace engine
+}  // namespace synth

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace engine {
+namespace synth {
 
 class Reverb {
  public:
@@ -27,4 +27,4 @@ class Reverb {
   float feedback_, damping_;
 };
 
-}  // namespace engine
+}  // namespace synth

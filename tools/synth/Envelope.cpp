@@ -1,8 +1,8 @@
-#include "platform/engine/audio/Envelope.hpp"
+#include "synth/Envelope.hpp"
 
 #include <algorithm>
 
-namespace engine {
+namespace synth {
 namespace {
 
 float Held(const Envelope& e, double t) {
@@ -30,4 +30,4 @@ float Envelope::At(double t, double gate) const {
   return static_cast<float>(from * y * y * y);
 }
 
-}  // namespace engine
+}  // namespace synth

@@ -1,7 +1,7 @@
 #pragma once
 // Attack-decay-sustain-release loudness curve of a note, as a function of time so offline rendering can ask
 // for any sample. The note is held for `gate` seconds, then released.
-namespace engine {
+namespace synth {
 
 struct Envelope {
   float attack = 0.005f;
@@ -14,4 +14,4 @@ struct Envelope {
   double Length(double gate) const { return gate + release; }
 };
 
-}  // namespace engine
+}  // namespace synth

@@ -2,7 +2,7 @@
 // A state-variable filter (trapezoidal, "zero-delay feedback"): stays stable and smooth when its cutoff
 // moves every sample, which filter sweeps, wahs and engine formants need. The band-pass has a constant
 // skirt: it peaks at a gain of q, so a filter tuned to ring is louder too.
-namespace engine {
+namespace synth {
 
 enum class FilterMode { LowPass, HighPass, BandPass, Notch };
 
@@ -24,4 +24,4 @@ class Filter {
   double s1_ = 0, s2_ = 0;
 };
 
-}  // namespace engine
+}  // namespace synth

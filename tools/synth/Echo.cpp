@@ -1,9 +1,9 @@
-#include "platform/engine/audio/Echo.hpp"
+#include "synth/Echo.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-namespace engine {
+namespace synth {
 
 Echo::Echo(double sampleRate, double delaySeconds, float feedback, float tone)
     : line_(std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(delaySeconds * sampleRate))), 0.f),
@@ -17,4 +17,4 @@ float Echo::Process(float x) {
   return delayed;
 }
 
-}  // namespace engine
+}  // namespace synth

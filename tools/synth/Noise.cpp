@@ -1,8 +1,9 @@
-#include "platform/engine/audio/Noise.hpp"
+#include "synth/Noise.hpp"
 
-namespace engine {
+namespace synth {
 
-Noise::Noise(std::uint32_t seed) : state_(0x9E3779B97F4A7C15ull ^ (static_cast<std::uint64_t>(seed) * 0xBF58476D1CE4E5B9ull)) {
+Noise::Noise(std::uint32_t seed)
+    : state_(0x9E3779B97F4A7C15ull ^ (static_cast<std::uint64_t>(seed) * 0xBF58476D1CE4E5B9ull)) {
   if (state_ == 0) state_ = 1;
 }
 
@@ -34,4 +35,4 @@ float Noise::Pink() {
   return pink * 0.11f;
 }
 
-}  // namespace engine
+}  // namespace synth

@@ -2,14 +2,10 @@
 // Helpers for making sounds in code: buffers of mono samples, mixing, levels, fades, and the two ways of
 // making a clip that loops without a click. Also the measurements used to check generated clips.
 #include <cstddef>
-#include <memory>
 #include <span>
-#include <string>
 #include <vector>
 
-#include "platform/engine/audio/AudioClip.hpp"
-
-namespace engine {
+namespace synth {
 
 class SoundSynth {
  public:
@@ -48,8 +44,6 @@ class SoundSynth {
   // How much the seam of a loop stands out from the samples around it: its jump and its bend (second
   // difference), each against the largest within `window` samples on either side. About 1 or below: no click.
   static float SeamClickRatio(std::span<const float> samples, std::size_t window = 64);
-
-  static std::shared_ptr<AudioClip> ToClip(std::string name, Buffer samples, int rate);
 };
 
-}  // namespace engine
+}  // namespace synth

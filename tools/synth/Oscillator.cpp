@@ -1,10 +1,10 @@
-#include "platform/engine/audio/Oscillator.hpp"
+#include "synth/Oscillator.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace engine {
+namespace synth {
 namespace {
 
 // Smooths the jump of a discontinuity that falls within one sample of t.
@@ -29,9 +29,15 @@ float Oscillator::Next(double frequency) {
   const double dt = std::clamp(std::abs(frequency) / sampleRate_, 0.0, 0.5);
   double value = 0;
   switch (wave) {
-    case Waveform::Sine: value = std::sin(2.0 * std::numbers::pi * phase); break;
-    case Waveform::Triangle: value = 4.0 * std::abs(phase - 0.5) - 1.0; break;
-    case Waveform::Saw: value = 2.0 * phase - 1.0 - PolyBlep(phase, dt); break;
+    case Waveform::Sine:
+      value = std::sin(2.0 * std::numbers::pi * phase);
+      break;
+    case Waveform::Triangle:
+      value = 4.0 * std::abs(phase - 0.5) - 1.0;
+      break;
+    case Waveform::Saw:
+      value = 2.0 * phase - 1.0 - PolyBlep(phase, dt);
+      break;
     case Waveform::Square: {
       const double width = std::clamp(static_cast<double>(pulseWidth), 0.05, 0.95);
       value = phase < width ? 1.0 : -1.0;
@@ -47,4 +53,4 @@ float Oscillator::Next(double frequency) {
   return static_cast<float>(value);
 }
 
-}  // namespace engine
+}  // namespace synth

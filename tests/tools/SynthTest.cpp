@@ -4,16 +4,16 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/engine/audio/Echo.hpp"
-#include "platform/engine/audio/Envelope.hpp"
-#include "platform/engine/audio/Filter.hpp"
-#include "platform/engine/audio/Noise.hpp"
-#include "platform/engine/audio/Oscillator.hpp"
-#include "platform/engine/audio/Reverb.hpp"
-#include "platform/engine/audio/Sequencer.hpp"
-#include "platform/engine/audio/SoundSynth.hpp"
+#include "synth/Echo.hpp"
+#include "synth/Envelope.hpp"
+#include "synth/Filter.hpp"
+#include "synth/Noise.hpp"
+#include "synth/Oscillator.hpp"
+#include "synth/Reverb.hpp"
+#include "synth/Sequencer.hpp"
+#include "synth/SoundSynth.hpp"
 
-using namespace engine;
+using namespace synth;
 
 namespace {
 
