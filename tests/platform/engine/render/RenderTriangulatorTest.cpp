@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "platform/engine/render/Triangulator.hpp"
+#include "support/TestOutlines.hpp"
 
 using engine::Triangulator;
 using engine::Vector2;
+using testing_outlines::Comb;
+using testing_outlines::Star;
 
 namespace {
 
@@ -23,25 +26,6 @@ std::vector<Vector2> Reversed(std::vector<Vector2> p) {
   return p;
 }
 
-std::vector<Vector2> Comb(int teeth) {
-  // A long concave outline like a track body: a saw-tooth top over a flat bottom.
-  std::vector<Vector2> p;
-  for (int i = 0; i <= teeth * 2; ++i) p.push_back({static_cast<float>(i), i % 2 ? 3.0f : 1.0f});
-  p.push_back({static_cast<float>(teeth * 2), -2.0f});
-  p.push_back({0.0f, -2.0f});
-  return p;
-}
-
-std::vector<Vector2> Star() {
-  std::vector<Vector2> p;
-  for (int i = 0; i < 10; ++i) {
-    float a = static_cast<float>(i) * 3.14159265f / 5.0f;
-    float r = i % 2 ? 1.0f : 2.5f;
-    p.push_back({std::cos(a) * r, std::sin(a) * r});
-  }
-  return p;
-}
-
 class RenderTriangulator : public ::testing::TestWithParam<PolygonCase> {};
 
 TEST_P(RenderTriangulator, TrianglesCoverThePolygonExactlyOnceAndFaceOneWay) {
@@ -51,8 +35,9 @@ TEST_P(RenderTriangulator, TrianglesCoverThePolygonExactlyOnceAndFaceOneWay) {
   ASSERT_EQ(indices.size() % 3, 0u);
   float total = 0;
   for (std::size_t i = 0; i < indices.size(); i += 3) {
-    float a = TriangleArea2(points[static_cast<std::size_t>(indices[i])], points[static_cast<std::size_t>(indices[i + 1])],
-                            points[static_cast<std::size_t>(indices[i + 2])]);
+    float a =
+        TriangleArea2(points[static_cast<std::size_t>(indices[i])], points[static_cast<std::size_t>(indices[i + 1])],
+                      points[static_cast<std::size_t>(indices[i + 2])]);
     EXPECT_GE(a, -1e-4f) << "triangle " << i / 3 << " is turned over";
     total += a;
   }

@@ -5,6 +5,8 @@
 #include <map>
 #include <utility>
 
+#include "platform/engine/EarClipping.hpp"
+
 namespace engine::detail {
 namespace {
 
@@ -47,39 +49,15 @@ bool SelfIntersecting(const std::vector<Vector2>& p) {
   return false;
 }
 
-bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
-  return Cross(a, b, p) >= 0 && Cross(b, c, p) >= 0 && Cross(c, a, p) >= 0;
-}
-
-// Ear clipping of a simple counter-clockwise polygon; false if no ear could be found (degenerate input).
-bool Triangulate(const std::vector<Vector2>& p, std::vector<std::vector<int>>& triangles) {
-  std::vector<int> ring(p.size());
-  for (std::size_t i = 0; i < p.size(); ++i) ring[i] = static_cast<int>(i);
-  std::size_t i = 0, sinceClip = 0;
-  while (ring.size() > 3) {
-    if (sinceClip > ring.size()) return false;
-    i %= ring.size();
-    int ia = ring[(i + ring.size() - 1) % ring.size()], ib = ring[i], ic = ring[(i + 1) % ring.size()];
-    Vector2 a = p[static_cast<std::size_t>(ia)], b = p[static_cast<std::size_t>(ib)],
-            c = p[static_cast<std::size_t>(ic)];
-    bool ear = Cross(a, b, c) > 0;  // reflex corners are no ears
-    for (std::size_t k = 0; ear && k < ring.size(); ++k) {
-      int j = ring[k];
-      if (j == ia || j == ib || j == ic) continue;
-      Vector2 q = p[static_cast<std::size_t>(j)];
-      if (q == a || q == b || q == c) continue;
-      if (InTriangle(q, a, b, c)) ear = false;
-    }
-    if (!ear) {
-      ++i;
-      ++sinceClip;
-      continue;
-    }
-    triangles.push_back({ia, ib, ic});
-    ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(i));
-    sinceClip = 0;
-  }
-  triangles.push_back(ring);
+// The triangles the pieces are merged from; false if no ear could be found (degenerate input).
+bool Triangulate(const std::vector<Vector2>& ccw, std::vector<std::vector<int>>& triangles) {
+  std::vector<int> ring(ccw.size());
+  for (std::size_t i = 0; i < ccw.size(); ++i) ring[i] = static_cast<int>(i);
+  std::vector<int> indices;
+  constexpr EarClipRules kColliderRules{.reflexCornersOnly = false, .giveUpWhenStuck = true, .lastInRingOrder = true};
+  if (ClipEars(ccw, ring, kColliderRules, indices) == EarClipOutcome::GaveUp) return false;
+  for (std::size_t t = 0; t + 2 < indices.size(); t += 3)
+    triangles.push_back({indices[t], indices[t + 1], indices[t + 2]});
   return true;
 }
 
