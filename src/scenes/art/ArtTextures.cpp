@@ -7,6 +7,7 @@
 #include "platform/engine/render/Pixmap.hpp"
 #include "scenes/art/ArtColor.hpp"
 #include "scenes/art/ArtMath.hpp"
+#include "scenes/art/LazyArt.hpp"
 #include "scenes/art/ThemePalette.hpp"
 
 namespace game {
@@ -23,6 +24,7 @@ TextureHandle Cached(const std::string& key, Pixmap (*make)(LevelTheme), LevelTh
   if (auto it = cache.find(key); it != cache.end())
     if (auto held = it->second.lock()) return held;
   TextureHandle t = make(theme).ToTexture(engine::FilterMode::Bilinear, key);
+  if (t) t->SetRepaint(LazyArt::Repaint([make, theme] { return make(theme); }));
   cache[key] = t;
   return t;
 }
@@ -108,7 +110,7 @@ Pixmap MakeNoise(LevelTheme theme) {
 Pixmap MakeEdge(LevelTheme theme) {
   const ThemePalette& pal = ThemePalette::For(theme);
   const int w = 256, h = 64;
-  const int lip = static_cast<int>(std::lround(h * ArtTextures::kEdgeLip));      // rows above the line
+  const int lip = static_cast<int>(std::lround(h * ArtTextures::kEdgeLip));             // rows above the line
   const int band = static_cast<int>(std::lround(h * 0.34f / ArtTextures::kEdgeWidth));  // surface rows
   Pixmap p(w, h, Color::clear());
   const std::uint32_t seed = 77u + static_cast<std::uint32_t>(theme) * 31u;
@@ -119,7 +121,8 @@ Pixmap MakeEdge(LevelTheme theme) {
   }
   // The band, its lower edge wavy so it does not read as a ruled line.
   for (int x = 0; x < w; ++x) {
-    const float wave = 2.0f * std::sin(2.0f * engine::kPi * x / w * 5) + 1.5f * std::sin(2.0f * engine::kPi * x / w * 13);
+    const float wave =
+        2.0f * std::sin(2.0f * engine::kPi * x / w * 5) + 1.5f * std::sin(2.0f * engine::kPi * x / w * 13);
     const int bottom = lip + band + static_cast<int>(std::lround(wave)) - 2;
     for (int y = lip; y < bottom; ++y) {
       const float t = static_cast<float>(y - lip) / static_cast<float>(std::max(1, bottom - lip));

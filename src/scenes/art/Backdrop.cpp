@@ -452,6 +452,12 @@ void Backdrop::Bake(float pixelsPerMetre) {
       strip.texture = LazyArt::Find(key);
       if (!strip.texture) {
         strip.texture = MeshBaker::Bake(mesh, area, width, height).ToTexture(engine::FilterMode::Bilinear, "backdrop");
+        // The mesh stays to bake the strip again: a fraction of the picture's bytes.
+        if (strip.texture)
+          strip.texture->SetRepaint(
+              LazyArt::Repaint([mesh = std::make_shared<const ShapeMesh>(std::move(mesh)), area, width, height] {
+                return MeshBaker::Bake(*mesh, area, width, height);
+              }));
         LazyArt::Shelve(key, strip.texture);
       }
       // Drawn one pixel wider than its share, so rounding never opens a gap to the next strip.

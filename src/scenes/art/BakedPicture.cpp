@@ -23,14 +23,19 @@ engine::TextureHandle BakedPicture::Picture(const std::string& key, engine::Rect
   if (engine::TextureHandle held = LazyArt::Find(id)) return held;
   const int width = pixels;
   const int height = std::max(8, static_cast<int>(std::ceil(static_cast<float>(pixels) * area.height / area.width)));
-  ShapeMesh mesh;
-  shapes(mesh);
-  engine::Pixmap picture = MeshBaker::Bake(mesh, area, width, height);
-  if (decoration) {
-    const float sx = static_cast<float>(width) / area.width, sy = static_cast<float>(height) / area.height;
-    decoration(picture, {sx, 0, 0, -sy, -area.x * sx, (area.y + area.height) * sy});
-  }
-  engine::TextureHandle texture = picture.ToTexture(engine::FilterMode::Bilinear, key);
+  // Shapes and decoration capture what they draw by value: the picture can be baked again after a drop.
+  LazyArt::Painter paint = [shapes, decoration, area, width, height] {
+    ShapeMesh mesh;
+    shapes(mesh);
+    engine::Pixmap picture = MeshBaker::Bake(mesh, area, width, height);
+    if (decoration) {
+      const float sx = static_cast<float>(width) / area.width, sy = static_cast<float>(height) / area.height;
+      decoration(picture, {sx, 0, 0, -sy, -area.x * sx, (area.y + area.height) * sy});
+    }
+    return picture;
+  };
+  engine::TextureHandle texture = paint().ToTexture(engine::FilterMode::Bilinear, key);
+  if (texture) texture->SetRepaint(LazyArt::Repaint(std::move(paint)));
   LazyArt::Shelve(id, texture);
   return texture;
 }

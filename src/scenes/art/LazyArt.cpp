@@ -66,10 +66,14 @@ engine::TextureHandle LazyArt::Make(int width, int height, Painter painter, engi
   auto& waiting = Lazy().waiting;
   // Pictures dropped before anything drew them leave their painters behind.
   std::erase_if(waiting, [](const auto& entry) { return entry.second.texture.expired(); });
-  engine::TextureHandle texture = engine::Texture::Create(
-      width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)),
-      filter, std::move(name));
-  if (texture) waiting.emplace(texture->id(), Pending{texture, std::move(painter)});
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  engine::TextureHandle texture =
+      engine::Texture::Create(width, height, std::vector<std::uint32_t>(count), filter, std::move(name));
+  if (!texture) return nullptr;
+  // Blank until painted, and holding no pixels for it: most portraits of a race are never shown.
+  texture->SetRepaint([count] { return std::vector<std::uint32_t>(count); });
+  texture->DropPixels();
+  waiting.emplace(texture->id(), Pending{texture, std::move(painter)});
   return texture;
 }
 
@@ -136,6 +140,14 @@ void LazyArt::Ensure(const engine::Texture* texture) {
     return;
   }
   texture->SetPixels(std::move(picture.pixels()));
+  texture->SetRepaint(Repaint(painter));
+}
+
+engine::Texture::Repaint LazyArt::Repaint(Painter painter) {
+  return [painter = std::move(painter)] {
+    engine::Pixmap picture = painter();
+    return std::move(picture.pixels());
+  };
 }
 
 bool LazyArt::Waiting(const engine::Texture* texture) { return texture && Lazy().waiting.contains(texture->id()); }

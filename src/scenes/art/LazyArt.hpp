@@ -39,7 +39,9 @@ class LazyArt {
   // Paints the texture if it is still waiting; anything else (null, painted, not made here) is left alone.
   static void Ensure(const engine::Texture* texture);
   static bool Waiting(const engine::Texture* texture);
-  // Pictures painted since the start of the run.
+  // The painter as a texture's repaint, so the renderer may drop the pixels it has uploaded.
+  static engine::Texture::Repaint Repaint(Painter painter);
+  // Pictures painted since the start of the run (first paints, not repaints after a drop).
   static std::uint64_t paints();
 };
 

@@ -14,6 +14,8 @@
 #include "platform/engine/render/Renderer.hpp"
 #include "race/RaceManager.hpp"
 #include "scenes/RacerPictures.hpp"
+#include "scenes/art/ArtTextures.hpp"
+#include "scenes/art/BakedPicture.hpp"
 #include "scenes/art/BikePictureArt.hpp"
 #include "scenes/art/LazyArt.hpp"
 #include "scenes/art/MeshBaker.hpp"
@@ -177,6 +179,41 @@ TEST(LazyArt, PaintsOnceWhenFirstNeededExactlyAsAnEagerPainting) {
   }
   EXPECT_FALSE(game::RacerPictures::RewardBike(0));
   EXPECT_FALSE(game::RacerPictures::RewardBike(game::RacerPictures::kRewardBikes + 1));
+}
+
+// The renderer drops the pixels of what it has uploaded; whatever paints them again must bring back the same.
+TEST(LazyArt, PicturesDroppedAfterUploadArePaintedAgainTheSameAndWaitingOnesHoldNoPixels) {
+  const engine::Sprite portrait = game::RacerPictures::RacerIcons()[1];
+  EXPECT_FALSE(portrait.texture->holdsPixels()) << "still waiting: blank and nothing held for it";
+  LazyArt::Ensure(portrait.texture.get());
+  const engine::TextureHandle baked = game::BakedPicture::Picture(
+      "dropped-test", {-1, -1, 2, 2}, 48,
+      [](game::ShapeMesh& m) {
+        m.AddCircle({0, 0}, 0.8f, engine::Color::Hex(0xC03030));
+      },
+      [](engine::Pixmap& p, const engine::Affine2& toPixel) {
+        const engine::Vector2 c = toPixel.Apply({0, 0});
+        p.FillCircle(c.x, c.y, 4, engine::Color::white());
+      });
+  struct Case {
+    const char* name;
+    engine::TextureHandle texture;
+  };
+  const Case cases[] = {
+      {"portrait", portrait.texture},
+      {"baked part", baked},
+      {"terrain edge", game::ArtTextures::TerrainEdge(game::LevelTheme::jungle)},
+      {"planks", game::ArtTextures::Planks()},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(c.texture, nullptr) << c.name;
+    const std::vector<std::uint32_t> painted = c.texture->pixels();
+    const ArtWork before;
+    ASSERT_TRUE(c.texture->DropPixels()) << c.name;
+    EXPECT_FALSE(c.texture->holdsPixels()) << c.name;
+    EXPECT_TRUE(c.texture->pixels() == painted) << c.name;
+    EXPECT_EQ(LazyArt::paints(), before.paints) << c.name << ": a repaint is no first paint";
+  }
 }
 
 TEST(LazyArt, APainterOfTheWrongSizeLeavesTheTextureBlank) {

@@ -47,6 +47,7 @@ struct Uploaded {
 };
 
 // Hands batches to SDL_RenderGeometry, uploading textures on first use and after they change.
+// Textures are kept by SDL; their repaintable CPU pixels are dropped after upload.
 class SdlBackend final : public RenderBackend {
  public:
   SDL_Renderer* renderer = nullptr;
@@ -231,6 +232,8 @@ class SdlBackend final : public RenderBackend {
       }
     }
     up.version = t.version();
+    // SDL keeps its own copy now; a texture that can paint its pixels again does so if this one is lost.
+    t.DropPixels();
     return up.texture;
   }
 

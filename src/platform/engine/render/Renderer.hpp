@@ -24,7 +24,8 @@ class Window;
 struct RenderBudget {
   // Kept pictures and shapes of the software renderer (a picture costs 4 bytes a pixel).
   std::size_t keptPictureBytes = 24u << 20;
-  // Textures uploaded to the renderer (4 bytes a texel); the CPU pixels stay to upload them again.
+  // Textures uploaded to the renderer (4 bytes a texel). An evicted texture whose CPU pixels were dropped
+  // (Texture::SetRepaint) is painted again when drawn; the others kept theirs.
   std::size_t uploadedBytes = 96u << 20;
 };
 

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "platform/engine/Log.hpp"
+
 namespace engine {
 namespace {
 
 std::uint64_t nextTextureId = 1;
 int watchers = 0;
 std::size_t liveTextures = 0;
+std::uint64_t repaints = 0;
 
 // Static textures (caches, shared looks) may die at exit after the list is gone; the flag, trivially
 // destroyed, says so.
@@ -68,17 +71,43 @@ Texture::~Texture() {
   if (watchers > 0 && !idListGone) DestroyedIds().push_back(id_);
 }
 
+const std::vector<std::uint32_t>& Texture::pixels() const {
+  if (pixels_.empty() && repaint_) {
+    pixels_ = repaint_();
+    ++repaints;
+    const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    if (pixels_.size() != count) {
+      Log::Error("Texture {:?} was painted again with {} pixels instead of {}", name_, pixels_.size(), count);
+      pixels_.assign(count, 0u);
+    }
+  }
+  return pixels_;
+}
+
 std::uint32_t Texture::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
   const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
-  return isMask() ? 0xFFFFFF00u | mask_[i] : pixels_[i];
+  return isMask() ? 0xFFFFFF00u | mask_[i] : pixels()[i];
 }
 
 void Texture::SetPixels(std::vector<std::uint32_t> rgba) const {
-  if (isMask() || rgba.size() != pixels_.size()) return;
+  if (isMask() || !Fits(width_, height_, rgba.size())) return;
   pixels_ = std::move(rgba);
+  repaint_ = nullptr;
   ++version_;
 }
+
+void Texture::SetRepaint(Repaint repaint) const {
+  if (!isMask()) repaint_ = std::move(repaint);
+}
+
+bool Texture::DropPixels() const {
+  if (!repaint_) return !holdsPixels();
+  std::vector<std::uint32_t>().swap(pixels_);
+  return true;
+}
+
+std::uint64_t Texture::Repaints() { return repaints; }
 
 std::vector<std::uint64_t> Texture::TakeDestroyedIds() {
   std::vector<std::uint64_t> out;

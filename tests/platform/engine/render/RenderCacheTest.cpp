@@ -1,8 +1,14 @@
-// Text masks tinted at draw time, byte-bounded caches that make evicted entries again, and the renderer choice.
+// Text masks tinted at draw time, byte-bounded caches that make evicted entries again, textures that drop their
+// pixels once uploaded, and the renderer choice.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
+#include "platform/engine/Log.hpp"
 #include "platform/engine/render/FontLibrary.hpp"
 #include "platform/engine/render/Pixmap.hpp"
 #include "platform/engine/render/RenderTestSupport.hpp"
@@ -186,6 +192,99 @@ TEST_F(RenderCache, UploadsAndKeptPicturesPastTheirBudgetGoLeastRecentlyDrawnFir
   EXPECT_EQ(Differing(first, again, 0), 0);
   EXPECT_LE(renderer_->keptPictureBytes(), onePicture);
   renderer_->SetBudget({});
+}
+
+// A disc on a colour, painted again on demand; counts its paints.
+struct Painted {
+  int paints = 0;
+  TextureHandle texture;
+  Painted() {
+    auto paint = [] { return Pixmap(64, 64, Color::Hex(0x30A050)).FillCircle(32, 32, 20, Color::Hex(0xF0E040)); };
+    texture = paint().ToTexture();
+    texture->SetRepaint([this, paint] {
+      ++paints;
+      return paint().pixels();
+    });
+  }
+};
+
+TEST_F(RenderCache, ATextureThatCanRepaintDropsItsPixelsOnceUploadedAndDrawsTheSameAfterItsUploadWasEvicted) {
+  Painted a;
+  const std::vector<std::uint32_t> painted = a.texture->pixels();
+  const TextureHandle kept = Pixmap(64, 64, Color::Hex(0x2040E0)).ToTexture();  // nothing to remake it from
+  const TextureHandle other = Pixmap(64, 64, Color::Hex(0xE04020)).ToTexture();
+  bool showA = true;
+  LambdaLayer layer(0, [&](RenderContext& ctx) {
+    ctx.DrawSprite(showA ? a.texture : other, {10, 10, 64, 64});
+    ctx.DrawSprite(kept, {100, 10, 64, 64});
+  });
+  const auto first = Frame();
+  EXPECT_FALSE(a.texture->holdsPixels()) << "the renderer holds the picture";
+  EXPECT_EQ(a.texture->byteSize(), 0u);
+  EXPECT_TRUE(kept->holdsPixels());
+  EXPECT_EQ(a.paints, 0);
+
+  // Past a budget of one texture the picture not drawn goes; its pixels are painted again to go up again.
+  renderer_->SetBudget({.keptPictureBytes = RenderBudget{}.keptPictureBytes, .uploadedBytes = 64 * 64 * 4});
+  showA = false;
+  Step();
+  Frame();
+  EXPECT_EQ(renderer_->uploadedTextures(), 2u) << "a is out";
+  showA = true;
+  Step();
+  const std::string png = (std::filesystem::temp_directory_path() / "dirtline-dropped-pixels.png").string();
+  ASSERT_TRUE(renderer_->SaveScreenshot(png));
+  EXPECT_EQ(a.paints, 1);
+  EXPECT_FALSE(a.texture->holdsPixels()) << "dropped again after the new upload";
+  EXPECT_EQ(Differing(first, Pixels(*renderer_, width_, height_), 0), 0);
+  SDL_Surface* shot = IMG_Load(png.c_str());
+  ASSERT_NE(shot, nullptr) << IMG_GetError();
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(shot);
+  ASSERT_NE(argb, nullptr);
+  auto at = [&](int x, int y) {
+    const auto* row = static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch;
+    const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(row)[x];
+    return p << 8;
+  };
+  auto shown = [&](int x, int y) { return first[static_cast<std::size_t>(y * width_ + x)] & 0xFFFFFF00u; };
+  // The layer's y runs up from the bottom; the shot's rows run down from the top.
+  const int disc = height_ - 42, ground = height_ - 12;
+  EXPECT_EQ(at(42, disc), shown(42, disc)) << "the disc";
+  EXPECT_EQ(at(12, ground), shown(12, ground)) << "its ground";
+  EXPECT_NE(at(42, disc), at(12, ground));
+  SDL_FreeSurface(argb);
+  std::filesystem::remove(png);
+
+  // Read back after the drop, the pixels are the painted ones.
+  EXPECT_EQ(a.texture->GetPixel(32, 32), painted[32 * 64 + 32]);
+  EXPECT_TRUE(a.texture->pixels() == painted);
+  EXPECT_EQ(a.paints, 2);
+  renderer_->SetBudget({});
+}
+
+TEST(TextureRepaint, OnlyWhatCanBeRemadeIsDroppedAndNewPixelsForgetTheOldRepaint) {
+  Painted a;
+  ASSERT_TRUE(a.texture->DropPixels());
+  a.texture->SetPixels(std::vector<std::uint32_t>(64 * 64, 0x112233FFu));
+  EXPECT_FALSE(a.texture->repaintable()) << "the repaint would bring back the old picture";
+  EXPECT_FALSE(a.texture->DropPixels());
+  EXPECT_EQ(a.texture->GetPixel(5, 5), 0x112233FFu);
+  EXPECT_EQ(a.paints, 0);
+
+  const TextureHandle mask = Texture::CreateMask(2, 2, {0, 64, 128, 255});
+  mask->SetRepaint([] { return std::vector<std::uint32_t>(4); });
+  EXPECT_FALSE(mask->repaintable()) << "masks keep their bytes: text lines are composed from them";
+  EXPECT_FALSE(mask->DropPixels());
+  EXPECT_EQ(mask->GetPixel(1, 0), 0xFFFFFF40u);
+
+  // A repaint of the wrong size leaves the texture blank instead of reading past its pixels.
+  Log::SetEcho(false);
+  const TextureHandle wrong = Pixmap(4, 4, Color::white()).ToTexture();
+  wrong->SetRepaint([] { return std::vector<std::uint32_t>(3, 0xFFFFFFFFu); });
+  ASSERT_TRUE(wrong->DropPixels());
+  EXPECT_EQ(wrong->GetPixel(3, 3), 0u);
+  Log::SetEcho(true);
 }
 
 struct PickCase {
