@@ -301,12 +301,16 @@ void TerrainDrawable::Draw(engine::RenderContext& context) {
   }
   // The surface band over the part of the line in view, its runs kept as pictures too: blended textured
   // triangles are the dearest thing a software renderer draws.
+  // One run a frame just past the view is made ready, as the cells are.
+  bool runMade = false;
   for (std::size_t r = 0; r < bandRuns_.size(); ++r) {
     const Cell& run = bandRuns_[r];
-    if (!Overlap(run.bounds, view)) continue;
-    context.DrawThroughPicture(
-        pictureKey_ + cells_.size() + r, run.bounds,
-        [&] { FillPart(context, run, bandVertices_, bandIndices_, edge_); }, true);
+    const auto drawRun = [&] { FillPart(context, run, bandVertices_, bandIndices_, edge_); };
+    const std::uint64_t key = pictureKey_ + cells_.size() + r;
+    if (Overlap(run.bounds, view))
+      context.DrawThroughPicture(key, run.bounds, drawRun, true);
+    else if (!runMade && Overlap(run.bounds, margin))
+      runMade = context.PreparePicture(key, run.bounds, drawRun);
   }
   context.PopTransform();
 }
