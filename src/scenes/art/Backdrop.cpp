@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/engine/Time.hpp"
+#include "platform/engine/render/LookHash.hpp"
 #include "platform/engine/render/RenderContext.hpp"
 #include "scenes/art/ArtColor.hpp"
 #include "scenes/art/ArtMath.hpp"
@@ -413,6 +414,7 @@ void Backdrop::Build() {
 void Backdrop::Bake(float pixelsPerMetre) {
   bakedScale_ = pixelsPerMetre;
   strips_.assign(layers_.size(), {});
+  stripTexelsPerMetre_.assign(layers_.size(), 0.0f);
   constexpr int kStripPixels = 1024;
   constexpr int kPad = 2;  // pixels of the neighbouring content baked on each side, so filtering and the
                            // one-pixel overlap between strips show the right colours
@@ -421,6 +423,7 @@ void Backdrop::Bake(float pixelsPerMetre) {
     // A whole number of pixels per period, so strips and repeats butt exactly.
     const int total = std::max(1, static_cast<int>(std::lround(l.period * pixelsPerMetre)));
     const float e = static_cast<float>(total) / l.period;
+    stripTexelsPerMetre_[li] = e;
     const int n = (total + kStripPixels - 1) / kStripPixels;
     for (int s = 0; s < n; ++s) {
       const int p0 = total * s / n, p1 = total * (s + 1) / n;
@@ -464,6 +467,8 @@ void Backdrop::Bake(float pixelsPerMetre) {
       const float w = static_cast<float>(width);
       strip.dest = {static_cast<float>(p0) / e, area.y, static_cast<float>(p1 - p0 + 1) / e, area.height};
       strip.uv = {static_cast<float>(kPad) / w, 0, static_cast<float>(p1 - p0 + 1) / w, 1};
+      strip.columns = p1 - p0 + 1;
+      strip.rows = height;
       strips_[li].push_back(std::move(strip));
     }
   }
@@ -516,24 +521,67 @@ void Backdrop::Draw(engine::RenderContext& context) {
   if (theme_ == LevelTheme::desert) {
     // A pale sun high in the corner, fixed in the sky.
     const Vector2 sun{right - view.width * 0.18f, top - view.height * 0.2f};
-    context.FillCircle(sun, 2.6f, Color{1.0f, 0.97f, 0.85f, 0.18f});
-    context.FillCircle(sun, 1.7f, Color{1.0f, 0.97f, 0.85f, 0.35f});
-    context.FillCircle(sun, 1.05f, Color::Hex(0xFFF6DA));
+    constexpr float kGlow = 2.6f;
+    auto discs = [&](Vector2 centre) {
+      context.FillCircle(centre, kGlow, Color{1.0f, 0.97f, 0.85f, 0.18f});
+      context.FillCircle(centre, 1.7f, Color{1.0f, 0.97f, 0.85f, 0.35f});
+      context.FillCircle(centre, 1.05f, Color::Hex(0xFFF6DA));
+    };
+    const engine::Affine2& m = context.transform();
+    if (std::fabs(m.b) > 1e-6f || std::fabs(m.c) > 1e-6f || std::fabs(m.a) < 1e-6f || std::fabs(m.d) < 1e-6f) {
+      discs(sun);
+    } else {
+      // Three blended discs every frame cost a software renderer more than all the scenery: one kept picture,
+      // made with the sun on the same fraction of a pixel (to an eighth) as the discs would be drawn on.
+      const Vector2 at = m.Apply(sun);
+      const Vector2 corner{std::floor(at.x), std::floor(at.y)};
+      const Vector2 fraction{std::round((at.x - corner.x) * 8.0f) / 8.0f, std::round((at.y - corner.y) * 8.0f) / 8.0f};
+      const Vector2 centre{fraction.x / m.a, fraction.y / m.d};
+      const float reach = kGlow + 2.0f / std::fabs(m.a);
+      context.PushTransform({1, 0, 0, 1, (corner.x - m.tx) / m.a, (corner.y - m.ty) / m.d});
+      context.DrawThroughPicture(
+          engine::LookHash(0x53756E)
+              .Word(static_cast<std::uint32_t>(theme_))
+              .Float(fraction.x)
+              .Float(fraction.y)
+              .value(),
+          {centre.x - reach, centre.y - reach, 2 * reach, 2 * reach}, [&] { discs(centre); }, true);
+      context.PopTransform();
+    }
   }
 
   const float now = engine::Time::time;
+  const engine::Affine2 m = context.transform();
   for (std::size_t li = 0; li < layers_.size() && li < cover.size(); ++li) {
     const Layer& l = layers_[li];
     const float base = LayerBase(l, cy);
     const float offset = cx * (1.0f - l.parallax) + l.drift * now;
     const int k0 = static_cast<int>(std::floor((view.x - offset - 12.0f) / l.period));
     const int k1 = static_cast<int>(std::floor((right - offset + 12.0f) / l.period));
+    // Baked at the target's scale, strips are copied texel for texel from whole pixels (a plain copy, its
+    // solid rows unblended), and without the rows the nearer layer hides.
+    const float e = stripTexelsPerMetre_[li];
+    const bool oneToOne = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && m.a > 0 && m.d < 0 &&
+                          std::fabs(m.a - e) * 4096.0f < 0.25f * e && std::fabs(-m.d - e) * 4096.0f < 0.25f * e;
+    const float coverPixel = m.d * cover[li] + m.ty;
     for (int k = k0; k <= k1; ++k) {
       const float x = offset + static_cast<float>(k) * l.period;
       for (const Strip& strip : strips_[li]) {
-        const engine::Rect b{x + strip.dest.x, base + strip.dest.y, strip.dest.width, strip.dest.height};
+        engine::Rect b{x + strip.dest.x, base + strip.dest.y, strip.dest.width, strip.dest.height};
         if (b.x > right || b.x + b.width < view.x || b.y > top || b.y + b.height < view.y) continue;
-        context.DrawSprite(strip.texture, b, Color::white(), strip.uv);
+        engine::Rect uv = strip.uv;
+        if (oneToOne) {
+          const float px = std::round(m.a * b.x + m.tx), py = std::round(m.d * (b.y + b.height) + m.ty);
+          // Two rows to spare under the cover: the nearer layer's own copy sits up to half a pixel off.
+          const int rows = std::min(strip.rows, static_cast<int>(std::ceil(coverPixel - py)) + 2);
+          if (rows <= 0) continue;
+          uv.height = static_cast<float>(rows) / static_cast<float>(strip.rows);
+          b.width = static_cast<float>(strip.columns) / m.a;
+          b.height = static_cast<float>(rows) / -m.d;
+          b.x = (px - m.tx) / m.a;
+          b.y = (py - m.ty) / m.d - b.height;
+        }
+        context.DrawSprite(strip.texture, b, Color::white(), uv);
         trianglesDrawn_ += 2;
       }
     }

@@ -64,6 +64,7 @@ class Backdrop : public engine::Drawable {
     engine::TextureHandle texture;
     engine::Rect dest;  // layer space, one repeat
     engine::Rect uv;
+    int columns = 0, rows = 0;  // texels of the part shown
   };
   LevelTheme theme_;
   std::uint32_t seed_;
@@ -71,6 +72,7 @@ class Backdrop : public engine::Drawable {
   std::vector<Layer> layers_;
   std::vector<engine::Vector2> ground_;
   std::vector<std::vector<Strip>> strips_;  // per layer
+  std::vector<float> stripTexelsPerMetre_;  // per layer: a whole number of texels per period
   float bakedScale_ = 0.0f;
   bool built_ = false;
   int trianglesDrawn_ = 0;

@@ -16,8 +16,8 @@ using engine::Vector2;
 
 namespace {
 
-constexpr float kMidDepth = 2.5f;   // metres under the surface where the body reaches its middle shade
-constexpr float kDeepDepth = 8.0f;  // and where it reaches the deep colour
+constexpr float kMidDepth = 2.5f;      // metres under the surface where the body reaches its middle shade
+constexpr float kDeepDepth = 8.0f;     // and where it reaches the deep colour
 constexpr float kCutOverlap = 0.015f;  // metres the band's pieces overlap where its picture repeats
 
 // Sutherland-Hodgman against a horizontal line: keeps y >= bound (above) or y <= bound (below).
@@ -164,8 +164,7 @@ void TerrainDrawable::Build() {
     }
     cell.vertexCount = static_cast<int>(vertices_.size()) - cell.firstVertex;
     cell.indexCount = static_cast<int>(indices_.size()) - cell.firstIndex;
-    if (columns_.empty() || columns_.back().x0 != left)
-      columns_.push_back({left, static_cast<int>(cells_.size()), 0});
+    if (columns_.empty() || columns_.back().x0 != left) columns_.push_back({left, static_cast<int>(cells_.size()), 0});
     ++columns_.back().cellCount;
     cells_.push_back(cell);
   }
@@ -258,12 +257,11 @@ void TerrainDrawable::BuildBand() {
 void TerrainDrawable::FillPart(engine::RenderContext& context, const Cell& part,
                                const std::vector<engine::Vertex>& vertices, const std::vector<int>& indices,
                                const engine::TextureHandle& texture) {
-  context.FillTriangles(
-      std::span<const engine::Vertex>(vertices).subspan(static_cast<std::size_t>(part.firstVertex),
-                                                         static_cast<std::size_t>(part.vertexCount)),
-      std::span<const int>(indices).subspan(static_cast<std::size_t>(part.firstIndex),
-                                            static_cast<std::size_t>(part.indexCount)),
-      texture);
+  context.FillTriangles(std::span<const engine::Vertex>(vertices).subspan(static_cast<std::size_t>(part.firstVertex),
+                                                                          static_cast<std::size_t>(part.vertexCount)),
+                        std::span<const int>(indices).subspan(static_cast<std::size_t>(part.firstIndex),
+                                                              static_cast<std::size_t>(part.indexCount)),
+                        texture);
 }
 
 void TerrainDrawable::Draw(engine::RenderContext& context) {
@@ -274,8 +272,8 @@ void TerrainDrawable::Draw(engine::RenderContext& context) {
   const engine::Rect view = context.visibleBounds();
   const float T = ArtTextures::kNoiseTile;
   // Columns are in x order and T wide: start at the first one in view.
-  auto first = std::lower_bound(columns_.begin(), columns_.end(), view.x - T,
-                                [](const Column& c, float x) { return c.x0 < x; });
+  auto first =
+      std::lower_bound(columns_.begin(), columns_.end(), view.x - T, [](const Column& c, float x) { return c.x0 < x; });
   auto fill = [&](const Cell& c) { FillPart(context, c, vertices_, indices_, noise_); };
   auto col = first;
   for (; col != columns_.end() && col->x0 <= view.x + view.width; ++col) {
@@ -284,7 +282,8 @@ void TerrainDrawable::Draw(engine::RenderContext& context) {
       if (!Overlap(c.bounds, view)) continue;
       ++cellsDrawn_;
       // Cells never change and are opaque: each is drawn once into a kept picture, then copied.
-      context.DrawThroughPicture(pictureKey_ + static_cast<std::uint64_t>(i), c.bounds, [&] { fill(c); }, true);
+      context.DrawThroughPicture(
+          pictureKey_ + static_cast<std::uint64_t>(i), c.bounds, [&] { fill(c); }, true);
     }
   }
   // One cell a frame of the columns just past either side of the view is made ready, so a column coming
@@ -300,9 +299,18 @@ void TerrainDrawable::Draw(engine::RenderContext& context) {
     }
     if (made) break;
   }
-  // The surface band over the part of the line in view.
-  for (const Cell& run : bandRuns_) {
-    if (Overlap(run.bounds, view)) FillPart(context, run, bandVertices_, bandIndices_, edge_);
+  // The surface band over the part of the line in view, its runs kept as pictures too: blended textured
+  // triangles are the dearest thing a software renderer draws.
+  // One run a frame just past the view is made ready, as the cells are.
+  bool runMade = false;
+  for (std::size_t r = 0; r < bandRuns_.size(); ++r) {
+    const Cell& run = bandRuns_[r];
+    const auto drawRun = [&] { FillPart(context, run, bandVertices_, bandIndices_, edge_); };
+    const std::uint64_t key = pictureKey_ + cells_.size() + r;
+    if (Overlap(run.bounds, view))
+      context.DrawThroughPicture(key, run.bounds, drawRun, true);
+    else if (!runMade && Overlap(run.bounds, margin))
+      runMade = context.PreparePicture(key, run.bounds, drawRun);
   }
   context.PopTransform();
 }

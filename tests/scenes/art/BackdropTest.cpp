@@ -1,8 +1,7 @@
-#include "scenes/art/Backdrop.hpp"
-
 #include <vector>
 
 #include "ArtTestSupport.hpp"
+#include "scenes/art/Backdrop.hpp"
 #include "scenes/art/ThemePalette.hpp"
 
 namespace {
@@ -179,6 +178,38 @@ TEST_F(BackdropArt, LayersAreBakedAgainOnlyWhenTheZoomMovesWellAway) {
   Step();
   renderer_->RenderNow();
   EXPECT_NEAR(back->bakedScale(), static_cast<float>(height_) / 16.0f, 0.5f);
+}
+
+TEST_F(BackdropArt, TheKeptSunStaysOnItsSpotInTheSkyWhereverTheCameraGoes) {
+  // The sun is copied from a picture made once; wherever the camera stands (on whatever fraction of a pixel)
+  // the copy must land where the discs would: its white core on the same spot, the glow around it alike.
+  engine_->RegisterScene("Sun", [&](Scene& s) {
+    MakeCamera(s, 0, 0, 5);
+    s.CreateObject("Back").AddComponent<Backdrop>(LevelTheme::desert, 3u);
+  });
+  engine_->LoadSceneNow("Sun");
+  const int cx = static_cast<int>(static_cast<float>(width_) * 0.82f), cy = static_cast<int>(height_ * 0.2f);
+  const float unit = static_cast<float>(height_) / 10.0f;  // pixels per metre
+  auto row = [&](float cameraX, float cameraY) {
+    auto& cam = GameObject::Find("Main Camera")->transform();
+    cam.localPosition.x = cameraX;
+    cam.localPosition.y = cameraY;
+    Step();
+    renderer_->RenderNow();
+    std::vector<Color> out;
+    for (int x = cx - static_cast<int>(3.0f * unit); x <= cx + static_cast<int>(3.0f * unit); x += 4)
+      out.push_back(renderer_->ReadPixel(x, cy));
+    return out;
+  };
+  const std::vector<Color> first = row(0, 0);
+  EXPECT_TRUE(arttest::Near(first[first.size() / 2], Color::Hex(0xFFF6DA), 0.02f));
+  for (auto [x, y] : {std::pair{0.37f, 0.0f}, {12.41f, 0.13f}, {-57.9f, 0.0f}}) {
+    SCOPED_TRACE(testing::Message() << "camera at " << x << ", " << y);
+    const std::vector<Color> again = row(x, y);
+    ASSERT_EQ(again.size(), first.size());
+    for (std::size_t i = 0; i < first.size(); ++i)
+      EXPECT_TRUE(arttest::Near(again[i], first[i], 0.03f)) << "pixel " << i << " of the row through the sun";
+  }
 }
 
 }  // namespace
