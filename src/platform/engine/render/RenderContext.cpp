@@ -530,6 +530,13 @@ void RoundedOutline(Rect r, float radius, int perCorner, std::vector<Vector2>& p
   }
 }
 
+// One row of a soft-edged shape: each point moved along its normal by `offset` (half a pixel out for the
+// transparent fringe, half a pixel in for the solid edge).
+void PushOffsetRow(std::vector<Vertex>& out, std::span<const Vector2> points, std::span<const Vector2> normals,
+                   float offset, Color color) {
+  for (std::size_t i = 0; i < points.size(); ++i) out.push_back({points[i] + normals[i] * offset, color, {}});
+}
+
 }  // namespace
 
 void RenderContext::EmitOutlineFill(Vector2 centre, std::span<const Vector2> pts, std::span<const Vector2> normals,
@@ -541,12 +548,8 @@ void RenderContext::EmitOutlineFill(Vector2 centre, std::span<const Vector2> pts
   scratch_.clear();
   scratchIndices_.clear();
   scratch_.push_back({centre, color, {}});
-  for (int i = 0; i < n; ++i)
-    scratch_.push_back(
-        {pts[static_cast<std::size_t>(i)] - normals[static_cast<std::size_t>(i)] * (0.5f * px), color, {}});
-  for (int i = 0; i < n; ++i)
-    scratch_.push_back(
-        {pts[static_cast<std::size_t>(i)] + normals[static_cast<std::size_t>(i)] * (0.5f * px), edge, {}});
+  PushOffsetRow(scratch_, pts, normals, -0.5f * px, color);
+  PushOffsetRow(scratch_, pts, normals, 0.5f * px, edge);
   for (int i = 0; i < n; ++i) {
     int j = (i + 1) % n;
     scratchIndices_.insert(scratchIndices_.end(), {0, 1 + i, 1 + j});
@@ -564,18 +567,10 @@ void RenderContext::EmitBand(std::span<const Vector2> outer, std::span<const Vec
   scratch_.clear();
   scratchIndices_.clear();
   // Rows: outer fringe, outer solid, inner solid, inner fringe.
-  for (int i = 0; i < n; ++i)
-    scratch_.push_back(
-        {outer[static_cast<std::size_t>(i)] + outerNormals[static_cast<std::size_t>(i)] * (0.5f * px), edge, {}});
-  for (int i = 0; i < n; ++i)
-    scratch_.push_back(
-        {outer[static_cast<std::size_t>(i)] - outerNormals[static_cast<std::size_t>(i)] * (0.5f * px), color, {}});
-  for (int i = 0; i < n; ++i)
-    scratch_.push_back(
-        {inner[static_cast<std::size_t>(i)] + innerNormals[static_cast<std::size_t>(i)] * (0.5f * px), color, {}});
-  for (int i = 0; i < n; ++i)
-    scratch_.push_back(
-        {inner[static_cast<std::size_t>(i)] - innerNormals[static_cast<std::size_t>(i)] * (0.5f * px), edge, {}});
+  PushOffsetRow(scratch_, outer, outerNormals, 0.5f * px, edge);
+  PushOffsetRow(scratch_, outer, outerNormals, -0.5f * px, color);
+  PushOffsetRow(scratch_, inner, innerNormals, 0.5f * px, color);
+  PushOffsetRow(scratch_, inner, innerNormals, -0.5f * px, edge);
   for (int row = 0; row < 3; ++row) {
     for (int i = 0; i < n; ++i) {
       int j = (i + 1) % n;
