@@ -1,5 +1,5 @@
-// Whole runs of the game without a window, as `dirtline --headless` makes them: the "InGame" scene built on
-// its own, and a six-racer race on level 10 ridden by the autoplay bot from the countdown to the player's
+// Whole runs of the game without a window, as `dirtline --headless` makes them: a run that stops after its
+// first frame (store, modules, the "InGame" scene's build; bench_scene_build measures a rebuild alone), and a six-racer race on level 10 ridden by the autoplay bot from the countdown to the player's
 // finish (86 s of play, slow-motion stunts included). The counter "xRealTime" says how many times faster
 // than real time the run went.
 #include <benchmark/benchmark.h>
@@ -58,11 +58,11 @@ void Measure(benchmark::State& state, double seconds, const char* counter = null
   if (counter && total > 0) state.counters[counter] = seconds * static_cast<double>(state.iterations()) / total;
 }
 
-void BM_InGameSceneBuild(benchmark::State& state) {
+void BM_HeadlessRunToFirstFrame(benchmark::State& state) {
   // One frame: the build, Awake/Start of every object and the first update.
   Measure(state, 1.0 / 60.0);
 }
-BENCHMARK(BM_InGameSceneBuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_HeadlessRunToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_HeadlessRaceLevel10SixRacers(benchmark::State& state) {
   Measure(state, kRaceSeconds, "xRealTime");
