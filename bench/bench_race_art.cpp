@@ -16,10 +16,10 @@
 #include "platform/engine/Log.hpp"
 #include "platform/engine/render/Camera.hpp"
 #include "platform/engine/render/Renderer.hpp"
-#include "scenes/art/BikeArt.hpp"
-#include "scenes/art/BikeGeometry.hpp"
-#include "scenes/art/LevelArt.hpp"
-#include "scenes/art/RiderDrawable.hpp"
+#include "art/BikeArt.hpp"
+#include "art/BikeGeometry.hpp"
+#include "scenes/LevelArt.hpp"
+#include "art/RiderDrawable.hpp"
 
 #include "support/AllocationCounter.hpp"
 

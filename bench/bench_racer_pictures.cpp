@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/engine/Log.hpp"
-#include "scenes/art/BikePictureArt.hpp"
-#include "scenes/art/RiderIconArt.hpp"
+#include "art/BikePictureArt.hpp"
+#include "art/RiderIconArt.hpp"
 
 namespace {
 

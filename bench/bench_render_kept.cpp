@@ -21,7 +21,7 @@
 #include "platform/engine/ui/Image.hpp"
 #include "platform/engine/ui/RectTransform.hpp"
 #include "platform/engine/ui/UiModule.hpp"
-#include "scenes/art/TerrainDrawable.hpp"
+#include "art/TerrainDrawable.hpp"
 
 using namespace engine;
 

@@ -10,7 +10,7 @@
 #include "race/BikeEnums.hpp"
 #include "scenes/BikeCatalog.hpp"
 #include "scenes/LevelFile.hpp"
-#include "scenes/art/BikeLook.hpp"
+#include "art/BikeLook.hpp"
 
 namespace game {
 

@@ -12,13 +12,13 @@
 #include "race/LevelData.hpp"
 #include "race/TutStunt.hpp"
 #include "scenes/LevelContent.hpp"
-#include "scenes/art/CoinDrawable.hpp"
-#include "scenes/art/ForegroundAccents.hpp"
-#include "scenes/art/LevelArt.hpp"
-#include "scenes/art/PropDrawable.hpp"
-#include "scenes/art/RaceEffects.hpp"
-#include "scenes/art/SolidDrawable.hpp"
-#include "scenes/art/TerrainDrawable.hpp"
+#include "art/CoinDrawable.hpp"
+#include "art/ForegroundAccents.hpp"
+#include "scenes/LevelArt.hpp"
+#include "art/PropDrawable.hpp"
+#include "art/RaceEffects.hpp"
+#include "art/SolidDrawable.hpp"
+#include "art/TerrainDrawable.hpp"
 
 namespace game {
 namespace {

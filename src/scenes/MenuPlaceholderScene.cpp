@@ -4,7 +4,7 @@
 #include "platform/engine/SceneManager.hpp"
 #include "platform/engine/render/Camera.hpp"
 #include "platform/engine/ui/Canvas.hpp"
-#include "scenes/art/Backdrop.hpp"
+#include "art/Backdrop.hpp"
 #include "scenes/kit/UiKit.hpp"
 
 namespace game {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "scenes/art/BikePictureArt.hpp"
-#include "scenes/art/LazyArt.hpp"
-#include "scenes/art/RiderIconArt.hpp"
+#include "art/BikePictureArt.hpp"
+#include "art/LazyArt.hpp"
+#include "art/RiderIconArt.hpp"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "scenes/AutomationTestScene.hpp"
 #include "scenes/InGameScene.hpp"
 #include "scenes/MenuPlaceholderScene.hpp"
-#include "scenes/art/LazyArt.hpp"
+#include "art/LazyArt.hpp"
 
 namespace game {
 

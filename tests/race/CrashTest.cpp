@@ -15,7 +15,7 @@
 #include "race/DestroyPlayer.hpp"
 #include "race/LevelData.hpp"
 #include "race/SmoothFollow.hpp"
-#include "scenes/art/WheelDrawable.hpp"
+#include "art/WheelDrawable.hpp"
 #include "BikeTestRig.hpp"
 
 namespace {

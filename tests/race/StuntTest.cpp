@@ -9,7 +9,7 @@
 #include "platform/engine/anim/Animator.hpp"
 #include "race/BikeTestRig.hpp"
 #include "race/TutStunt.hpp"
-#include "scenes/art/RiderAnimation.hpp"
+#include "art/RiderAnimation.hpp"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "race/IngameButtonEffect.hpp"
 #include "race/JoyStickTest.hpp"
 #include "race/bikesound.hpp"
-#include "scenes/controls/ControlPadDrawable.hpp"
-#include "scenes/controls/OverlayAnchor.hpp"
+#include "art/ui/ControlPadDrawable.hpp"
+#include "art/ui/OverlayAnchor.hpp"
 
 namespace game {
 

@@ -13,8 +13,8 @@
 #include "platform/engine/ui/Image.hpp"
 #include "platform/engine/ui/RectTransform.hpp"
 #include "platform/engine/ui/Text.hpp"
-#include "scenes/kit/ArtImage.hpp"
-#include "scenes/kit/PopIn.hpp"
+#include "art/ui/ArtImage.hpp"
+#include "art/ui/PopIn.hpp"
 
 namespace game::kit {
 

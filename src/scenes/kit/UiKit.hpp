@@ -7,7 +7,7 @@
 
 #include "platform/engine/Math.hpp"
 #include "platform/engine/render/TextStyle.hpp"
-#include "scenes/kit/IconArt.hpp"
+#include "art/ui/IconArt.hpp"
 
 namespace engine {
 class Button;

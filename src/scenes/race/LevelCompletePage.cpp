@@ -11,9 +11,9 @@
 #include "platform/engine/ui/RectMask2D.hpp"
 #include "platform/engine/ui/Text.hpp"
 #include "race/GameManager.hpp"
-#include "scenes/kit/CountUp.hpp"
-#include "scenes/kit/OnShown.hpp"
-#include "scenes/kit/Pulse.hpp"
+#include "art/ui/CountUp.hpp"
+#include "art/ui/OnShown.hpp"
+#include "art/ui/Pulse.hpp"
 #include "scenes/kit/UiKit.hpp"
 #include "scenes/race/RacePanels.hpp"
 

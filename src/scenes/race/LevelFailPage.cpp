@@ -2,7 +2,7 @@
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/ui/Text.hpp"
 #include "race/GameManager.hpp"
-#include "scenes/kit/CountUp.hpp"
+#include "art/ui/CountUp.hpp"
 #include "scenes/kit/UiKit.hpp"
 #include "scenes/race/RacePanels.hpp"
 

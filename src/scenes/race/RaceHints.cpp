@@ -1,7 +1,7 @@
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/ui/Image.hpp"
 #include "race/GameManager.hpp"
-#include "scenes/kit/Pulse.hpp"
+#include "art/ui/Pulse.hpp"
 #include "scenes/kit/UiKit.hpp"
 #include "scenes/race/RacePanels.hpp"
 

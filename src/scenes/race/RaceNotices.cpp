@@ -2,8 +2,8 @@
 #include "platform/engine/ui/Image.hpp"
 #include "platform/engine/ui/Text.hpp"
 #include "race/GameManager.hpp"
-#include "scenes/kit/PopIn.hpp"
-#include "scenes/kit/Spin.hpp"
+#include "art/ui/PopIn.hpp"
+#include "art/ui/Spin.hpp"
 #include "scenes/kit/UiKit.hpp"
 #include "scenes/race/RacePanels.hpp"
 

@@ -4,7 +4,7 @@
 #include "platform/engine/ui/Image.hpp"
 #include "race/GameManager.hpp"
 #include "race/RouteMap.hpp"
-#include "scenes/kit/FillToMarker.hpp"
+#include "art/ui/FillToMarker.hpp"
 #include "scenes/kit/UiKit.hpp"
 #include "scenes/race/RacePanels.hpp"
 

@@ -21,7 +21,7 @@
 #include "platform/services/localization/Localization.hpp"
 #include "race/GameManager.hpp"
 #include "race/scoreupdate.hpp"
-#include "scenes/kit/IconArt.hpp"
+#include "art/ui/IconArt.hpp"
 #include "scenes/kit/UiKit.hpp"
 #include "scenes/race/RaceScreen.hpp"
 
@@ -396,12 +396,12 @@ TEST_F(RaceScreenTest, PanelsPopInEvenWhileTheGameIsPaused) {
 // ---------------------------------------------------------------- icons
 
 TEST(RaceScreenIcons, EveryIconHasAShapeAndTheCoinIsGold) {
-  using kit::IconKind;
+  using game::IconKind;
   for (IconKind kind :
        {IconKind::Pause, IconKind::Play, IconKind::Retry, IconKind::Home, IconKind::Coin, IconKind::Lock,
         IconKind::Star, IconKind::Video, IconKind::Close, IconKind::Snowflake, IconKind::Arrow, IconKind::ArrowUp,
         IconKind::ArrowDown, IconKind::ArrowLeft, IconKind::Spinner, IconKind::Bike}) {
-    engine::Pixmap pm = kit::IconArt::Draw(kind);
+    engine::Pixmap pm = game::IconArt::Draw(kind);
     int covered = 0, border = 0;
     for (int y = 0; y < pm.height(); ++y)
       for (int x = 0; x < pm.width(); ++x) {
@@ -413,25 +413,25 @@ TEST(RaceScreenIcons, EveryIconHasAShapeAndTheCoinIsGold) {
     EXPECT_GT(share, 0.05f) << static_cast<int>(kind);
     EXPECT_LT(share, 0.9f) << static_cast<int>(kind);
     EXPECT_EQ(border, 0) << static_cast<int>(kind) << " touches the edge of its picture";
-    EXPECT_NEAR(kit::IconArt::Aspect(kind), static_cast<float>(pm.width()) / pm.height(), 1e-4f);
+    EXPECT_NEAR(game::IconArt::Aspect(kind), static_cast<float>(pm.width()) / pm.height(), 1e-4f);
   }
-  Color centre = kit::IconArt::Draw(IconKind::Coin).GetPixel(128, 60);
+  Color centre = game::IconArt::Draw(IconKind::Coin).GetPixel(128, 60);
   EXPECT_GT(centre.r, 0.9f);
   EXPECT_GT(centre.g, 0.65f);
   EXPECT_LT(centre.b, 0.4f);
   // The home's door and the lock's keyhole are holes, not painted shapes.
-  EXPECT_LT(kit::IconArt::Draw(IconKind::Home).GetPixel(128, 200).a, 0.05f);
-  EXPECT_LT(kit::IconArt::Draw(IconKind::Lock).GetPixel(128, 166).a, 0.05f);
+  EXPECT_LT(game::IconArt::Draw(IconKind::Home).GetPixel(128, 200).a, 0.05f);
+  EXPECT_LT(game::IconArt::Draw(IconKind::Lock).GetPixel(128, 166).a, 0.05f);
 }
 
 TEST(RaceScreenIcons, SpritesAreSharedWhileShownAndReleasedAfter) {
   std::size_t before = engine::Texture::LiveCount();
   {
-    engine::Sprite a = kit::IconArt::Get(kit::IconKind::Star);
-    engine::Sprite b = kit::IconArt::Get(kit::IconKind::Star);
+    engine::Sprite a = game::IconArt::Get(game::IconKind::Star);
+    engine::Sprite b = game::IconArt::Get(game::IconKind::Star);
     EXPECT_EQ(a.texture, b.texture);
-    EXPECT_NE(a.texture, kit::IconArt::Get(kit::IconKind::Close).texture);
-    EXPECT_FALSE(kit::IconArt::Get(kit::IconKind::None));
+    EXPECT_NE(a.texture, game::IconArt::Get(game::IconKind::Close).texture);
+    EXPECT_FALSE(game::IconArt::Get(game::IconKind::None));
   }
   EXPECT_EQ(engine::Texture::LiveCount(), before);
 }
