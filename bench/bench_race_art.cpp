@@ -11,15 +11,15 @@
 #include <new>
 #include <vector>
 
+#include "art/BikeArt.hpp"
+#include "art/BikeGeometry.hpp"
+#include "art/RiderDrawable.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/render/Camera.hpp"
 #include "platform/engine/render/Renderer.hpp"
-#include "art/BikeArt.hpp"
-#include "art/BikeGeometry.hpp"
 #include "scenes/LevelArt.hpp"
-#include "art/RiderDrawable.hpp"
 
 #include "support/AllocationCounter.hpp"
 

@@ -2,14 +2,16 @@
 // picture (the bike's drawables rendered into a picture through a private scene).
 #include <benchmark/benchmark.h>
 
-#include "platform/engine/Log.hpp"
 #include "art/BikePictureArt.hpp"
 #include "art/RiderIconArt.hpp"
+#include "platform/engine/Log.hpp"
+#include "scenes/BikeBuilder.hpp"
 
 namespace {
 
 void BM_RiderPortrait(benchmark::State& state) {
   engine::Log::SetEcho(false);
+  game::BikeBuilder::ShareCatalogLooks();
   int index = 0;
   for (auto _ : state) {
     engine::Pixmap pm = game::RiderIconArt::Draw(index);
@@ -21,6 +23,7 @@ BENCHMARK(BM_RiderPortrait)->Unit(benchmark::kMillisecond);
 
 void BM_BikePicture(benchmark::State& state) {
   engine::Log::SetEcho(false);
+  game::BikeBuilder::ShareCatalogLooks();
   int index = 1;
   for (auto _ : state) {
     engine::Pixmap pm = game::BikePictureArt::Draw(index);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "art/TerrainDrawable.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Log.hpp"
@@ -21,7 +22,6 @@
 #include "platform/engine/ui/Image.hpp"
 #include "platform/engine/ui/RectTransform.hpp"
 #include "platform/engine/ui/UiModule.hpp"
-#include "art/TerrainDrawable.hpp"
 
 using namespace engine;
 

@@ -4,11 +4,11 @@
 #include <map>
 #include <string>
 
-#include "platform/engine/render/Pixmap.hpp"
 #include "art/ArtColor.hpp"
 #include "art/ArtMath.hpp"
 #include "art/LazyArt.hpp"
 #include "art/ThemePalette.hpp"
+#include "platform/engine/render/Pixmap.hpp"
 
 namespace game {
 

@@ -7,14 +7,14 @@
 #include <cmath>
 #include <string>
 
-#include "platform/engine/Time.hpp"
-#include "platform/engine/render/LookHash.hpp"
-#include "platform/engine/render/RenderContext.hpp"
 #include "art/ArtColor.hpp"
 #include "art/ArtMath.hpp"
 #include "art/LazyArt.hpp"
 #include "art/MeshBaker.hpp"
 #include "art/ThemePalette.hpp"
+#include "platform/engine/Time.hpp"
+#include "platform/engine/render/LookHash.hpp"
+#include "platform/engine/render/RenderContext.hpp"
 
 namespace game {
 

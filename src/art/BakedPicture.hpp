@@ -6,11 +6,11 @@
 #include <functional>
 #include <string>
 
+#include "art/ShapeMesh.hpp"
 #include "platform/engine/Math.hpp"
 #include "platform/engine/render/Pixmap.hpp"
 #include "platform/engine/render/RenderContext.hpp"
 #include "platform/engine/render/Texture.hpp"
-#include "art/ShapeMesh.hpp"
 
 namespace game {
 

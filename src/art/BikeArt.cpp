@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "platform/engine/Scene.hpp"
 #include "art/BikeDrawable.hpp"
 #include "art/BikeGeometry.hpp"
 #include "art/ForkDrawable.hpp"
@@ -10,6 +9,7 @@
 #include "art/RiderDrawable.hpp"
 #include "art/SwingArmDrawable.hpp"
 #include "art/WheelDrawable.hpp"
+#include "platform/engine/Scene.hpp"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 // the fork "FSuspension" and the swing arm "BWheelRod") and the rider ("Rider", with the far limbs) as children
 // of the chassis, a wheel on each wheel body. All parts share one sorting order and keep their order through small
 // z offsets from the chassis, so several bikes, each at its own z, never interleave.
-#include "platform/engine/GameObject.hpp"
 #include "art/BikeLook.hpp"
+#include "platform/engine/GameObject.hpp"
 
 namespace game {
 

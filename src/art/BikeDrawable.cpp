@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 
+#include "art/ArtColor.hpp"
+#include "art/ArtMath.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/render/FontLibrary.hpp"
 #include "platform/engine/render/RenderContext.hpp"
-#include "art/ArtColor.hpp"
-#include "art/ArtMath.hpp"
 
 namespace game {
 

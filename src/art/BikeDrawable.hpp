@@ -6,10 +6,10 @@
 // (with its race number) per look and zoom and drawn as one quad.
 #include <string>
 
-#include "platform/engine/render/Drawable.hpp"
 #include "art/BakedPicture.hpp"
 #include "art/BikeLook.hpp"
 #include "art/ShapeMesh.hpp"
+#include "platform/engine/render/Drawable.hpp"
 
 namespace game {
 

@@ -6,16 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Scene.hpp"
-#include "platform/engine/render/Drawable.hpp"
-#include "platform/engine/render/RenderContext.hpp"
-#include "scenes/BikeBuilder.hpp"
-#include "scenes/BikeCatalog.hpp"
 #include "art/BikeArt.hpp"
 #include "art/BikeGeometry.hpp"
+#include "art/BikeLooks.hpp"
 #include "art/PixmapBackend.hpp"
 #include "art/RiderBackDrawable.hpp"
 #include "art/RiderDrawable.hpp"
+#include "platform/engine/Scene.hpp"
+#include "platform/engine/render/Drawable.hpp"
+#include "platform/engine/render/RenderContext.hpp"
 
 namespace game {
 
@@ -30,17 +29,10 @@ constexpr float kGround = BikeGeometry::kGroundY;
 constexpr float kCentreX = 0.03f;
 constexpr float kGroundPixel = BikePictureArt::kHeight - 54.0f;
 
-BikeLook LookOfBike(int index) {
-  const BikeCatalog catalog = BikeCatalog::Load();
-  if (catalog.playerBikes.empty()) return BikeLook::Player(index);
-  const int n = static_cast<int>(catalog.playerBikes.size());
-  return BikeBuilder::LookOf(catalog.playerBikes[static_cast<std::size_t>(((index % n) + n) % n)]);
-}
-
 }  // namespace
 
 engine::Pixmap BikePictureArt::Draw(int bikeIndex) {
-  const BikeLook look = LookOfBike(bikeIndex);
+  const BikeLook look = BikeLooks::Garage(bikeIndex);
 
   // The bike's real parts on objects of a private scene. The root stays inactive, so no camera ever sees
   // them and no lifecycle runs: they only exist to be drawn here, once.

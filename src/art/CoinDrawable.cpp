@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "art/ArtMath.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Time.hpp"
 #include "platform/engine/render/RenderContext.hpp"
-#include "art/ArtMath.hpp"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #pragma once
 // A coin lying on the track: a gold disc with a darker rim, an embossed star and a white shine, spinning
 // about its vertical axis (its width follows the cosine of a turning angle, so the edge shows as it turns).
-#include "platform/engine/render/Drawable.hpp"
 #include "art/ShapeMesh.hpp"
+#include "platform/engine/render/Drawable.hpp"
 
 namespace game {
 

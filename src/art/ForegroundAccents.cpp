@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/engine/render/RenderContext.hpp"
 #include "art/ArtColor.hpp"
 #include "art/ArtMath.hpp"
 #include "art/ThemePalette.hpp"
+#include "platform/engine/render/RenderContext.hpp"
 
 namespace game {
 

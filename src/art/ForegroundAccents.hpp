@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/engine/render/Drawable.hpp"
-#include "scenes/LevelFile.hpp"
+#include "art/LevelTheme.hpp"
 #include "art/ShapeMesh.hpp"
+#include "platform/engine/render/Drawable.hpp"
 
 namespace game {
 

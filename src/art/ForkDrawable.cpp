@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "platform/engine/render/RenderContext.hpp"
 #include "art/ArtColor.hpp"
 #include "art/ArtMath.hpp"
 #include "art/BikeGeometry.hpp"
+#include "platform/engine/render/RenderContext.hpp"
 
 namespace game {
 

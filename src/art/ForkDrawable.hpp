@@ -6,12 +6,12 @@
 // itself, wherever its own object was last placed.
 #include <string>
 
-#include "platform/engine/GameObject.hpp"
-#include "platform/engine/Object.hpp"
-#include "platform/engine/render/Drawable.hpp"
 #include "art/BakedPicture.hpp"
 #include "art/BikeLook.hpp"
 #include "art/ShapeMesh.hpp"
+#include "platform/engine/GameObject.hpp"
+#include "platform/engine/Object.hpp"
+#include "platform/engine/render/Drawable.hpp"
 
 namespace game {
 

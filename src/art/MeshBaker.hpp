@@ -4,9 +4,9 @@
 // pixel size, so the picture comes out anti-aliased.
 #include <cstdint>
 
+#include "art/ShapeMesh.hpp"
 #include "platform/engine/Math.hpp"
 #include "platform/engine/render/Pixmap.hpp"
-#include "art/ShapeMesh.hpp"
 
 namespace game {
 

@@ -6,12 +6,12 @@
 #include <set>
 #include <vector>
 
+#include "art/ArtColor.hpp"
+#include "art/ArtMath.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Time.hpp"
 #include "platform/engine/render/RenderContext.hpp"
-#include "art/ArtColor.hpp"
-#include "art/ArtMath.hpp"
 
 namespace game {
 

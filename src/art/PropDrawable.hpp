@@ -8,16 +8,29 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/render/Drawable.hpp"
-#include "scenes/LevelFile.hpp"
+#include "art/LevelTheme.hpp"
 #include "art/ShapeMesh.hpp"
+#include "platform/engine/render/Drawable.hpp"
 
 namespace game {
 
 class PropDrawable : public engine::Drawable {
  public:
   enum class Kind {
-    unknown, cactus, rock, sign, palm, fern, log, bridgePost, pine, iceBlock, flag, startStand, finishArch, marker
+    unknown,
+    cactus,
+    rock,
+    sign,
+    palm,
+    fern,
+    log,
+    bridgePost,
+    pine,
+    iceBlock,
+    flag,
+    startStand,
+    finishArch,
+    marker
   };
 
   PropDrawable(std::string kind, LevelTheme theme, std::uint32_t seed = 1);
@@ -39,8 +52,8 @@ class PropDrawable : public engine::Drawable {
 
  private:
   void Build();
-  void DrawFlagCloth(engine::RenderContext& context, engine::Vector2 pole, float length, float height,
-                     engine::Color a, engine::Color b, float seconds);
+  void DrawFlagCloth(engine::RenderContext& context, engine::Vector2 pole, float length, float height, engine::Color a,
+                     engine::Color b, float seconds);
 
   std::string kindName_;
   Kind kind_;

@@ -1,8 +1,8 @@
 #include "art/RaceEffects.hpp"
 
-#include "platform/engine/Scene.hpp"
 #include "art/ArtColor.hpp"
 #include "art/ThemePalette.hpp"
+#include "platform/engine/Scene.hpp"
 
 namespace game {
 

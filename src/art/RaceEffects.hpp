@@ -5,9 +5,9 @@
 // can be applied to a fresh or a reused system.
 #include <vector>
 
+#include "art/LevelTheme.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/render/ParticleSystem.hpp"
-#include "scenes/LevelFile.hpp"
 
 namespace game {
 
@@ -27,7 +27,7 @@ class RaceEffects {
   // The finish celebration: confetti over the finish point and three firework launchers around it, as
   // inactive children of `parent` (shown together when the player crosses the line).
   static std::vector<engine::GameObject*> AddFinishCelebration(engine::GameObject& parent, engine::Vector2 at,
-                                                                int sortingOrder);
+                                                               int sortingOrder);
 };
 
 }  // namespace game

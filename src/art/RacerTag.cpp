@@ -14,10 +14,11 @@ void RacerTag::LateUpdate() {
   const int layer = static_cast<int>(std::lround(std::abs(at.z) / 2.0f)) % 3;
   transform().SetPosition({at.x, at.y + height + kStep * static_cast<float>(layer), transform().position().z});
   transform().SetEulerAngles({0, 0, 0});
-  if (iconRenderer && details && !(iconRenderer->sprite == details->icon)) {
-    iconRenderer->sprite = details->icon;
-    const float width = details->icon ? details->icon.size().x : 0.0f;
-    const float k = width > 0 ? iconWidth / (BikerDetails::kIconShownScale * width) : 1.0f;
+  const engine::Sprite* shown = iconRenderer && icon ? icon() : nullptr;
+  if (shown && !(iconRenderer->sprite == *shown)) {
+    iconRenderer->sprite = *shown;
+    const float width = *shown ? shown->size().x : 0.0f;
+    const float k = width > 0 ? iconWidth / (iconShownScale * width) : 1.0f;
     iconRenderer->transform().localScale = {k, k, 1};
   }
 }

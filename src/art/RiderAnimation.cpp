@@ -7,17 +7,16 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/Math.hpp"
-#include "race/StuntController.hpp"
 #include "art/RiderDrawable.hpp"
 #include "art/RiderSkeleton.hpp"
+#include "platform/engine/Math.hpp"
 
 namespace game {
 
 namespace {
 
-constexpr std::array<const char*, 4> kPoseStates{StuntController::kSittingIdle, StuntController::kLeanBackward,
-                                                 StuntController::kLeanForward, StuntController::kHalfIdle};
+constexpr std::array<const char*, 4> kPoseStates{RiderAnimation::kSittingIdle, RiderAnimation::kLeanBackward,
+                                                 RiderAnimation::kLeanForward, RiderAnimation::kHalfIdle};
 constexpr std::array<const char*, RiderPose::kStuntCount> kStuntStates{"Stunt1", "Stunt2", "Stunt3", "Stunt4",
                                                                        "Stunt5", "Stunt6", "Stunt7", "Stunt8"};
 
@@ -223,9 +222,9 @@ RiderPose RiderAnimation::StuntAt(int number, float n, const RiderPose& from) {
 }
 
 RiderPose RiderAnimation::PoseOf(std::string_view state) {
-  if (state == StuntController::kLeanBackward) return RiderPose::LeanBack();
-  if (state == StuntController::kLeanForward) return RiderPose::LeanForward();
-  if (state == StuntController::kHalfIdle) return RiderPose::HalfIdle();
+  if (state == RiderAnimation::kLeanBackward) return RiderPose::LeanBack();
+  if (state == RiderAnimation::kLeanForward) return RiderPose::LeanForward();
+  if (state == RiderAnimation::kHalfIdle) return RiderPose::HalfIdle();
   return RiderPose::Seated();
 }
 
@@ -247,15 +246,12 @@ engine::Animator* RiderAnimation::Attach(engine::GameObject& chassis) {
   }
   for (int number = 1; number <= RiderPose::kStuntCount; ++number) {
     const std::string state = StuntState(number);
-    anim->AddState({.name = state,
-                    .length = kStuntSeconds,
-                    .loop = false,
-                    .sample = [rig, state, number](float n) {
+    anim->AddState({.name = state, .length = kStuntSeconds, .loop = false, .sample = [rig, state, number](float n) {
                       rig->Sample(state, n,
                                   [number](float t, const RiderPose& from) { return StuntAt(number, t, from); });
                     }});
   }
-  anim->SetDefaultState(StuntController::kSittingIdle);
+  anim->SetDefaultState(RiderAnimation::kSittingIdle);
 
   // A pose asked for during a stunt waits for the end of the clip.
   for (const char* pose : kPoseStates) {

@@ -2,20 +2,25 @@
 // The rider's animation controller on a bike's chassis: an Animator whose states pose the RiderDrawable on
 // the chassis's "Rider" child. Pose states "SittingIdle", "LeanBackward", "LeanForward" and "HalfIdle" hold
 // still, so the rider's shapes are rebuilt only while the pose moves. "Stunt1".."Stunt8" each play one second
-// (ease into the stunt, hold it with kicking legs or waving arms, ease back towards seated); when one is over
-// the chassis's StuntController ends the stunt. Each state is entered by the trigger of its name. A stunt trigger
+// (ease into the stunt, hold it with kicking legs or waving arms, ease back towards seated); the race decides
+// when a stunt is over, this only shows it. Each state is entered by the trigger of its name. A stunt trigger
 // cuts in anywhere (a second stunt restarts the show); a pose trigger waits for a running stunt to finish, so
 // the bike's tilt never cuts a stunt short. Every state starts from the pose on screen, so nothing jumps.
 #include <string_view>
 
+#include "art/RiderPose.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/anim/Animator.hpp"
-#include "art/RiderPose.hpp"
 
 namespace game {
 
 class RiderAnimation {
  public:
+  // The pose states; the race fires triggers of these names.
+  static constexpr const char* kSittingIdle = "SittingIdle";
+  static constexpr const char* kLeanBackward = "LeanBackward";
+  static constexpr const char* kLeanForward = "LeanForward";
+  static constexpr const char* kHalfIdle = "HalfIdle";
   static constexpr float kStuntSeconds = 1.0f;
   static constexpr float kStuntBlendSeconds = 0.08f;
   static constexpr float kPoseBlendSeconds = 0.2f;

@@ -1,7 +1,7 @@
 #include "art/RiderBackDrawable.hpp"
 
-#include "platform/engine/GameObject.hpp"
 #include "art/RiderDrawable.hpp"
+#include "platform/engine/GameObject.hpp"
 
 namespace game {
 

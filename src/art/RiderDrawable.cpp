@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/engine/GameObject.hpp"
-#include "platform/engine/render/RenderContext.hpp"
 #include "art/ArtColor.hpp"
 #include "art/ArtMath.hpp"
+#include "platform/engine/GameObject.hpp"
+#include "platform/engine/render/RenderContext.hpp"
 
 namespace game {
 

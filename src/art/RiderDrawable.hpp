@@ -3,11 +3,11 @@
 // helmet with goggles and a visor, jersey in the team colour, pants, gloves and boots. This component draws
 // the body and the near arm and leg, in front of the bike; RiderBackDrawable on the same object draws the far
 // arm and leg behind it. Animations set `pose` every frame; the shapes are rebuilt only when it changes.
-#include "platform/engine/render/Drawable.hpp"
 #include "art/BikeLook.hpp"
 #include "art/RiderPose.hpp"
 #include "art/RiderSkeleton.hpp"
 #include "art/ShapeMesh.hpp"
+#include "platform/engine/render/Drawable.hpp"
 
 namespace game {
 

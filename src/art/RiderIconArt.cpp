@@ -10,12 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/render/FontLibrary.hpp"
-#include "scenes/BikeBuilder.hpp"
-#include "scenes/BikeCatalog.hpp"
 #include "art/ArtColor.hpp"
+#include "art/BikeLooks.hpp"
 #include "art/MeshBaker.hpp"
 #include "art/ShapeMesh.hpp"
+#include "platform/engine/render/FontLibrary.hpp"
 
 namespace game {
 
@@ -93,17 +92,10 @@ constexpr Pattern kRivalPatterns[5] = {Pattern::TwinStripes, Pattern::Chevron, P
 
 Scheme SchemeOf(int index) {
   if (index < 5) {
-    const BikeCatalog catalog = BikeCatalog::Load();
-    const BikeLook look = index < static_cast<int>(catalog.rivals.size())
-                              ? BikeBuilder::LookOf(catalog.rivals[static_cast<std::size_t>(index)])
-                              : BikeLook::Rival(index);
-    return FromLook(look, kRivalPatterns[index]);
+    return FromLook(BikeLooks::Rival(index), kRivalPatterns[index]);
   }
   if (index == RiderIconArt::kPlayer) {
-    const BikeCatalog catalog = BikeCatalog::Load();
-    const BikeLook look =
-        catalog.playerBikes.empty() ? BikeLook::Player(0) : BikeBuilder::LookOf(catalog.playerBikes.front());
-    Scheme s = FromLook(look, Pattern::Stars);
+    Scheme s = FromLook(BikeLooks::Garage(0), Pattern::Stars);
     s.ring = Color::Hex(0xFFC83D);
     return s;
   }

@@ -1,8 +1,8 @@
 #pragma once
 // Joint positions of the rider for a pose, in the bike's space (forward kinematics), the limb sizes of a
 // 1.7 m rider, and the two-bone reach that keeps hands on the bars and feet on the pegs.
-#include "platform/engine/Math.hpp"
 #include "art/RiderPose.hpp"
+#include "platform/engine/Math.hpp"
 
 namespace game {
 

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <set>
 
-#include "platform/engine/GameObject.hpp"
-#include "platform/engine/Log.hpp"
-#include "platform/engine/render/RenderContext.hpp"
-#include "platform/engine/render/Triangulator.hpp"
 #include "art/ArtColor.hpp"
 #include "art/ArtMath.hpp"
 #include "art/ArtTextures.hpp"
 #include "art/ThemePalette.hpp"
+#include "platform/engine/GameObject.hpp"
+#include "platform/engine/Log.hpp"
+#include "platform/engine/render/RenderContext.hpp"
+#include "platform/engine/render/Triangulator.hpp"
 
 namespace game {
 

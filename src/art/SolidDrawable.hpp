@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "art/LevelTheme.hpp"
+#include "art/ShapeMesh.hpp"
 #include "platform/engine/render/Drawable.hpp"
 #include "platform/engine/render/Texture.hpp"
-#include "scenes/LevelFile.hpp"
-#include "art/ShapeMesh.hpp"
 
 namespace game {
 

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "platform/engine/render/RenderContext.hpp"
 #include "art/ArtMath.hpp"
 #include "art/BikeGeometry.hpp"
+#include "platform/engine/render/RenderContext.hpp"
 
 namespace game {
 

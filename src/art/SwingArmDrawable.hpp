@@ -4,11 +4,11 @@
 // with `wheel` set the arm also aims and stretches to that body itself, so it always ends on the axle.
 #include <string>
 
+#include "art/BakedPicture.hpp"
+#include "art/ShapeMesh.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Object.hpp"
 #include "platform/engine/render/Drawable.hpp"
-#include "art/BakedPicture.hpp"
-#include "art/ShapeMesh.hpp"
 
 namespace game {
 

@@ -8,9 +8,9 @@
 #include <span>
 #include <vector>
 
+#include "art/LevelTheme.hpp"
 #include "platform/engine/render/Drawable.hpp"
 #include "platform/engine/render/RenderContext.hpp"
-#include "scenes/LevelFile.hpp"
 
 namespace game {
 

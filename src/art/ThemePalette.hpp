@@ -1,8 +1,8 @@
 #pragma once
 // The colours of one level theme, shared by the backdrop, the terrain, the props and the effects, so a theme
 // reads as one picture.
+#include "art/LevelTheme.hpp"
 #include "platform/engine/Math.hpp"
-#include "scenes/LevelFile.hpp"
 
 namespace game {
 

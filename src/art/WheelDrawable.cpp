@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
+#include "art/ArtMath.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/render/RenderContext.hpp"
-#include "art/ArtMath.hpp"
 
 namespace game {
 

@@ -5,9 +5,9 @@
 // and kind) and drawn as one quad: far cheaper than its few hundred triangles on a software renderer.
 #include <string>
 
-#include "platform/engine/render/Drawable.hpp"
 #include "art/BakedPicture.hpp"
 #include "art/ShapeMesh.hpp"
+#include "platform/engine/render/Drawable.hpp"
 
 namespace game {
 

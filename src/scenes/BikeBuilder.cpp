@@ -1,5 +1,15 @@
 #include "scenes/BikeBuilder.hpp"
 
+#include "art/ArtSpriteRenderer.hpp"
+#include "art/BikeArt.hpp"
+#include "art/BikeDrawable.hpp"
+#include "art/BikeGeometry.hpp"
+#include "art/BikeLooks.hpp"
+#include "art/RaceEffects.hpp"
+#include "art/RacerTag.hpp"
+#include "art/RiderAnimation.hpp"
+#include "art/RiderDrawable.hpp"
+#include "art/WheelDrawable.hpp"
 #include "platform/engine/physics/BoxCollider2D.hpp"
 #include "platform/engine/physics/CircleCollider2D.hpp"
 #include "platform/engine/physics/Physics2D.hpp"
@@ -14,15 +24,6 @@
 #include "race/CrashWatch.hpp"
 #include "race/DestroyPlayer.hpp"
 #include "race/StuntController.hpp"
-#include "art/ArtSpriteRenderer.hpp"
-#include "art/BikeArt.hpp"
-#include "art/BikeDrawable.hpp"
-#include "art/BikeGeometry.hpp"
-#include "art/RaceEffects.hpp"
-#include "art/RacerTag.hpp"
-#include "art/RiderAnimation.hpp"
-#include "art/RiderDrawable.hpp"
-#include "art/WheelDrawable.hpp"
 
 namespace game {
 
@@ -41,6 +42,14 @@ BikeLook BikeBuilder::LookOf(const BikeSpec& spec) {
   look.jersey = spec.look.jersey;
   look.helmet = spec.look.helmet;
   return look;
+}
+
+void BikeBuilder::ShareCatalogLooks() {
+  const BikeCatalog catalog = BikeCatalog::Load();
+  std::vector<BikeLook> garage, rivals;
+  for (const BikeSpec& bike : catalog.playerBikes) garage.push_back(LookOf(bike));
+  for (const BikeSpec& bike : catalog.rivals) rivals.push_back(LookOf(bike));
+  BikeLooks::Set(std::move(garage), std::move(rivals));
 }
 
 float BikeBuilder::RestHeight() { return -BikeGeometry::kGroundY + 0.02f; }
@@ -151,7 +160,11 @@ BuiltBike BikeBuilder::Build(engine::Scene& scene, const std::string& name, cons
   auto* iconTag = holder.AddComponent<RacerTag>();
   iconTag->bike = &chassis;
   iconTag->height = 2.55f;
-  iconTag->details = details;
+  iconTag->icon = [record = engine::Ref<BikerDetails>(details)]() -> const engine::Sprite* {
+    const BikerDetails* d = record.get();
+    return d ? &d->icon : nullptr;
+  };
+  iconTag->iconShownScale = BikerDetails::kIconShownScale;
   iconTag->iconRenderer = iconRenderer;
   details->iconHolder = &holder;
 

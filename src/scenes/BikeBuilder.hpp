@@ -6,11 +6,11 @@
 // bike's controller, wired to its parts, with the bike's drive and boost factors.
 #include <string>
 
+#include "art/BikeLook.hpp"
 #include "platform/engine/Scene.hpp"
 #include "race/BikeEnums.hpp"
 #include "scenes/BikeCatalog.hpp"
 #include "scenes/LevelFile.hpp"
-#include "art/BikeLook.hpp"
 
 namespace game {
 
@@ -36,6 +36,8 @@ class BikeBuilder {
   // spin every step and is hardly slowed.
   static constexpr float kChassisAngularDrag = 3.0f;
   static BikeLook LookOf(const BikeSpec& spec);
+  // Hands the catalog's looks to the pictures drawn of the bikes (portraits, bike stills).
+  static void ShareCatalogLooks();
   static Difficulty DifficultyNamed(const std::string& name);
   // The chassis rests with its wheels on the ground at y = 0 when placed at (x, RestHeight()).
   static float RestHeight();

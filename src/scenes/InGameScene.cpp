@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "art/Backdrop.hpp"
+#include "art/PropDrawable.hpp"
+#include "art/RaceEffects.hpp"
 #include "career/LevelSelection.hpp"
 #include "menu/AudioClipManager.hpp"
 #include "platform/engine/Log.hpp"
@@ -15,13 +18,10 @@
 #include "race/SmoothFollow.hpp"
 #include "scenes/BikeBuilder.hpp"
 #include "scenes/BikeCatalog.hpp"
+#include "scenes/LevelArt.hpp"
 #include "scenes/LevelBuilder.hpp"
 #include "scenes/LevelLibrary.hpp"
 #include "scenes/RacerPictures.hpp"
-#include "art/Backdrop.hpp"
-#include "scenes/LevelArt.hpp"
-#include "art/PropDrawable.hpp"
-#include "art/RaceEffects.hpp"
 #include "scenes/controls/ControlsOverlay.hpp"
 #include "scenes/race/RaceScreen.hpp"
 

@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "platform/engine/render/ParticleSystem.hpp"
 #include "art/Backdrop.hpp"
 #include "art/CoinDrawable.hpp"
 #include "art/ForegroundAccents.hpp"
@@ -12,6 +11,7 @@
 #include "art/RaceEffects.hpp"
 #include "art/SolidDrawable.hpp"
 #include "art/TerrainDrawable.hpp"
+#include "platform/engine/render/ParticleSystem.hpp"
 
 namespace game {
 

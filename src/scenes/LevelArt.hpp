@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "art/PropDrawable.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Scene.hpp"
 #include "platform/engine/render/Camera.hpp"
 #include "scenes/LevelFile.hpp"
-#include "art/PropDrawable.hpp"
 
 namespace game {
 

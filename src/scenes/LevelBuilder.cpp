@@ -4,6 +4,12 @@
 
 #include <algorithm>
 
+#include "art/CoinDrawable.hpp"
+#include "art/ForegroundAccents.hpp"
+#include "art/PropDrawable.hpp"
+#include "art/RaceEffects.hpp"
+#include "art/SolidDrawable.hpp"
+#include "art/TerrainDrawable.hpp"
 #include "platform/engine/physics/BoxCollider2D.hpp"
 #include "platform/engine/physics/CircleCollider2D.hpp"
 #include "platform/engine/physics/EdgeCollider2D.hpp"
@@ -11,14 +17,8 @@
 #include "race/LevelCompleteTrigger.hpp"
 #include "race/LevelData.hpp"
 #include "race/TutStunt.hpp"
-#include "scenes/LevelContent.hpp"
-#include "art/CoinDrawable.hpp"
-#include "art/ForegroundAccents.hpp"
 #include "scenes/LevelArt.hpp"
-#include "art/PropDrawable.hpp"
-#include "art/RaceEffects.hpp"
-#include "art/SolidDrawable.hpp"
-#include "art/TerrainDrawable.hpp"
+#include "scenes/LevelContent.hpp"
 
 namespace game {
 namespace {

@@ -1,10 +1,10 @@
 #include "scenes/LevelFile.hpp"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace game {
 namespace {
@@ -59,15 +59,6 @@ std::string Text(const json& j, const std::string& where) {
 
 }  // namespace
 
-const char* ThemeName(LevelTheme theme) {
-  switch (theme) {
-    case LevelTheme::desert: return "desert";
-    case LevelTheme::jungle: return "jungle";
-    case LevelTheme::snow: return "snow";
-  }
-  return "?";
-}
-
 float LevelFile::SurfaceY(float x) const {
   if (track.empty()) return 0;
   if (x <= track.front().x) return track.front().y;
@@ -90,7 +81,8 @@ std::optional<LevelFile> ParseLevelFile(std::string_view text, std::string& erro
     if (Text(Required(root, "format"), "format") != "dirtline-level") throw Invalid{"format is not \"dirtline-level\""};
     LevelFile level;
     const json& version = Required(root, "version");
-    if (!version.is_number_integer() || version.get<long long>() < 1) throw Invalid{"version must be a positive integer"};
+    if (!version.is_number_integer() || version.get<long long>() < 1)
+      throw Invalid{"version must be a positive integer"};
     level.version = static_cast<int>(std::min<long long>(version.get<long long>(), 1 << 20));
     const json& number = Required(root, "number");
     if (!number.is_number_integer() || number.get<long long>() < 1 || number.get<long long>() > 9999)
@@ -98,10 +90,14 @@ std::optional<LevelFile> ParseLevelFile(std::string_view text, std::string& erro
     level.number = static_cast<int>(number.get<long long>());
     if (root.contains("name")) level.name = Text(root["name"], "name");
     std::string theme = Text(Required(root, "theme"), "theme");
-    if (theme == "desert") level.theme = LevelTheme::desert;
-    else if (theme == "jungle") level.theme = LevelTheme::jungle;
-    else if (theme == "snow") level.theme = LevelTheme::snow;
-    else throw Invalid{fmt::format("unknown theme \"{}\"", theme)};
+    if (theme == "desert")
+      level.theme = LevelTheme::desert;
+    else if (theme == "jungle")
+      level.theme = LevelTheme::jungle;
+    else if (theme == "snow")
+      level.theme = LevelTheme::snow;
+    else
+      throw Invalid{fmt::format("unknown theme \"{}\"", theme)};
 
     level.track = Points(Required(root, "track"), "track", 2);
     for (std::size_t i = 1; i < level.track.size(); ++i)
@@ -138,7 +134,8 @@ std::optional<LevelFile> ParseLevelFile(std::string_view text, std::string& erro
     level.start = Point(Required(root, "start"), "start");
     level.finishPoint = Point(Required(root, "finishPoint"), "finishPoint");
     level.finishArea = Area(Required(root, "finishArea"), "finishArea");
-    level.finishCamera = root.contains("finishCamera") ? Point(root["finishCamera"], "finishCamera") : level.finishPoint;
+    level.finishCamera =
+        root.contains("finishCamera") ? Point(root["finishCamera"], "finishCamera") : level.finishPoint;
     if (root.contains("tutorial")) {
       const json& tut = root["tutorial"];
       if (!tut.is_object()) throw Invalid{"tutorial must be an object"};

@@ -24,11 +24,10 @@
 #include <string_view>
 #include <vector>
 
+#include "art/LevelTheme.hpp"
 #include "platform/engine/Math.hpp"
 
 namespace game {
-
-enum class LevelTheme { desert = 0, jungle = 1, snow = 2 };
 
 struct LevelArea {
   float x = 0, y = 0, width = 0, height = 0;
@@ -71,6 +70,5 @@ struct LevelFile {
 // Parses and checks a level file. On failure returns nothing and `error` says what is wrong (without the
 // file name; the caller names the file).
 std::optional<LevelFile> ParseLevelFile(std::string_view text, std::string& error);
-const char* ThemeName(LevelTheme theme);
 
 }  // namespace game

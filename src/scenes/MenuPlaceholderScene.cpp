@@ -1,10 +1,10 @@
 #include "scenes/MenuPlaceholderScene.hpp"
 
+#include "art/Backdrop.hpp"
 #include "menu/AudioClipManager.hpp"
 #include "platform/engine/SceneManager.hpp"
 #include "platform/engine/render/Camera.hpp"
 #include "platform/engine/ui/Canvas.hpp"
-#include "art/Backdrop.hpp"
 #include "scenes/kit/UiKit.hpp"
 
 namespace game {

@@ -1,15 +1,17 @@
 #include "scenes/SceneRegistry.hpp"
 
+#include "art/LazyArt.hpp"
 #include "platform/engine/Engine.hpp"
 #include "race/AutoPilot.hpp"
 #include "scenes/AutomationTestScene.hpp"
+#include "scenes/BikeBuilder.hpp"
 #include "scenes/InGameScene.hpp"
 #include "scenes/MenuPlaceholderScene.hpp"
-#include "art/LazyArt.hpp"
 
 namespace game {
 
 void RegisterGameScenes(engine::Engine& engine) {
+  BikeBuilder::ShareCatalogLooks();
   // Pictures the scene just built did not ask for are let go now that the old scene is gone.
   engine.AddSceneLoaded([](engine::Scene&) { LazyArt::SceneBuilt(); });
   engine.RegisterScene("AutomationTest", BuildAutomationTestScene);

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <vector>
 
+#include "art/BikePictureArt.hpp"
+#include "art/PixmapBackend.hpp"
 #include "platform/engine/Scene.hpp"
 #include "platform/engine/render/Drawable.hpp"
 #include "platform/engine/render/RenderContext.hpp"
 #include "scenes/BikeCatalog.hpp"
-#include "art/BikePictureArt.hpp"
-#include "art/PixmapBackend.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace {

@@ -9,11 +9,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/Random.hpp"
-#include "platform/engine/render/FontLibrary.hpp"
-#include "platform/engine/render/Renderer.hpp"
-#include "race/RaceManager.hpp"
-#include "scenes/RacerPictures.hpp"
 #include "art/ArtTextures.hpp"
 #include "art/BakedPicture.hpp"
 #include "art/BikePictureArt.hpp"
@@ -21,6 +16,11 @@
 #include "art/MeshBaker.hpp"
 #include "art/RiderIconArt.hpp"
 #include "art/ui/ArtImage.hpp"
+#include "platform/engine/Random.hpp"
+#include "platform/engine/render/FontLibrary.hpp"
+#include "platform/engine/render/Renderer.hpp"
+#include "race/RaceManager.hpp"
+#include "scenes/RacerPictures.hpp"
 #include "support/RaceSceneFixture.hpp"
 
 namespace {

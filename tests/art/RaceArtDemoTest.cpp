@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "ArtTestSupport.hpp"
-#include "platform/engine/render/ParticleSystem.hpp"
 #include "art/BikeArt.hpp"
 #include "art/BikeGeometry.hpp"
-#include "scenes/LevelArt.hpp"
 #include "art/RiderDrawable.hpp"
 #include "art/TerrainDrawable.hpp"
 #include "art/ThemePalette.hpp"
+#include "platform/engine/render/ParticleSystem.hpp"
+#include "scenes/LevelArt.hpp"
 
 namespace {
 

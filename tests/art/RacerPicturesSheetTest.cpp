@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ArtTestSupport.hpp"
-#include "platform/engine/render/SpriteRenderer.hpp"
 #include "art/BikePictureArt.hpp"
 #include "art/RiderIconArt.hpp"
+#include "platform/engine/render/SpriteRenderer.hpp"
 
 namespace {
 

@@ -7,6 +7,11 @@
 #include <vector>
 
 #include "ArtTestSupport.hpp"
+#include "art/BikeArt.hpp"
+#include "art/BikeLook.hpp"
+#include "art/RiderAnimation.hpp"
+#include "art/RiderDrawable.hpp"
+#include "art/RiderSkeleton.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Time.hpp"
 #include "platform/engine/physics/Physics2D.hpp"
@@ -15,17 +20,11 @@
 #include "race/StuntController.hpp"
 #include "scenes/BikeBuilder.hpp"
 #include "scenes/BikeCatalog.hpp"
-#include "art/BikeArt.hpp"
-#include "art/BikeLook.hpp"
-#include "art/RiderAnimation.hpp"
-#include "art/RiderDrawable.hpp"
-#include "art/RiderSkeleton.hpp"
 
 namespace {
 
 using namespace engine;
 using namespace game;
-
 
 // Largest distance any joint of the rider moves between two poses, metres.
 float JointMove(const RiderPose& a, const RiderPose& b) {
@@ -103,6 +102,10 @@ TEST_F(RiderAnimationTest, AttachNeedsARiderAndGivesEveryStateItsTrigger) {
       EXPECT_TRUE(r.anim->HasParameter(name)) << name;
     }
     EXPECT_EQ(r.anim->GetCurrentStateName(), "SittingIdle");
+    // The race's stunt controller fires the pose triggers by its own names.
+    for (const char* trigger : {StuntController::kSittingIdle, StuntController::kLeanBackward,
+                                StuntController::kLeanForward, StuntController::kHalfIdle})
+      EXPECT_TRUE(r.anim->HasParameter(trigger)) << trigger;
   });
   engine_->LoadSceneNow("Bare");
 }
@@ -154,9 +157,9 @@ TEST_F(RiderAnimationTest, EveryStateStartsFromThePoseOnScreen) {
     const char* trigger;
     int frames;  // played after it
   };
-  const Cue cues[] = {{"LeanBackward", 20}, {"Stunt1", 20}, {"Stunt7", 30}, {"Stunt8", 30}, {"Stunt8", 70},
-                      {"LeanForward", 30},  {"Stunt2", 10}, {"HalfIdle", 80}, {"Stunt4", 30}, {"Stunt6", 70},
-                      {"SittingIdle", 20}};
+  const Cue cues[] = {{"LeanBackward", 20}, {"Stunt1", 20},      {"Stunt7", 30},     {"Stunt8", 30},
+                      {"Stunt8", 70},       {"LeanForward", 30}, {"Stunt2", 10},     {"HalfIdle", 80},
+                      {"Stunt4", 30},       {"Stunt6", 70},      {"SittingIdle", 20}};
   std::vector<float> moves;
   std::vector<std::string> states;
   for (const Cue& cue : cues) {
@@ -266,8 +269,9 @@ TEST_F(RiderAnimationTest, StuntsInFlight) {
     auto& cam = MakeCamera(s, 9.0f, 3.0f, 6.2f);
     cam.backgroundColor = Color::Hex(0x9FD3F0);
     for (int i = 0; i < 8; ++i)
-      riders.push_back(MakeBike(s, "Bike" + std::to_string(i), {static_cast<float>(i % 4) * 4.0f + 3.0f, i < 4 ? 3.0f : -1.5f},
-                                i, -0.1f * static_cast<float>(i)));
+      riders.push_back(MakeBike(s, "Bike" + std::to_string(i),
+                                {static_cast<float>(i % 4) * 4.0f + 3.0f, i < 4 ? 3.0f : -1.5f}, i,
+                                -0.1f * static_cast<float>(i)));
   });
   engine_->LoadSceneNow("Flight");
   Step();

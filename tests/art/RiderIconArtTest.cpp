@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "scenes/BikeCatalog.hpp"
 #include "art/ArtColor.hpp"
 #include "art/RiderIconArt.hpp"
+#include "scenes/BikeCatalog.hpp"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "art/MeshBaker.hpp"
 #include "platform/engine/render/RenderBackend.hpp"
 #include "platform/engine/render/RenderContext.hpp"
-#include "art/MeshBaker.hpp"
 
 namespace {
 

@@ -2,6 +2,8 @@
 // track pieces' collider modes, and the racer record's clock and icon.
 #include <gtest/gtest.h>
 
+#include "BikeTestRig.hpp"
+#include "art/WheelDrawable.hpp"
 #include "menu/AudioClipManager.hpp"
 #include "platform/engine/Prefs.hpp"
 #include "platform/engine/Random.hpp"
@@ -15,8 +17,6 @@
 #include "race/DestroyPlayer.hpp"
 #include "race/LevelData.hpp"
 #include "race/SmoothFollow.hpp"
-#include "art/WheelDrawable.hpp"
-#include "BikeTestRig.hpp"
 
 namespace {
 

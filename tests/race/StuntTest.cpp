@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "art/RiderAnimation.hpp"
 #include "platform/engine/Random.hpp"
 #include "platform/engine/anim/Animator.hpp"
 #include "race/BikeTestRig.hpp"
 #include "race/TutStunt.hpp"
-#include "art/RiderAnimation.hpp"
 
 namespace {
 

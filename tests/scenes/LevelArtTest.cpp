@@ -4,7 +4,6 @@
 #include <string>
 
 #include "art/ArtTestSupport.hpp"
-#include "platform/engine/render/ParticleSystem.hpp"
 #include "art/Backdrop.hpp"
 #include "art/BikeArt.hpp"
 #include "art/CoinDrawable.hpp"
@@ -12,6 +11,7 @@
 #include "art/SolidDrawable.hpp"
 #include "art/TerrainDrawable.hpp"
 #include "art/ThemePalette.hpp"
+#include "platform/engine/render/ParticleSystem.hpp"
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "art/ui/ControlPadDrawable.hpp"
+#include "art/ui/OverlayAnchor.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Resources.hpp"
 #include "platform/engine/audio/AudioClip.hpp"
@@ -13,8 +15,6 @@
 #include "race/IngameButtonEffect.hpp"
 #include "race/JoyStickTest.hpp"
 #include "race/bikesound.hpp"
-#include "art/ui/ControlPadDrawable.hpp"
-#include "art/ui/OverlayAnchor.hpp"
 
 namespace game {
 

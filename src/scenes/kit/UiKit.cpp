@@ -4,6 +4,8 @@
 #include <cctype>
 #include <utility>
 
+#include "art/ui/ArtImage.hpp"
+#include "art/ui/PopIn.hpp"
 #include "menu/AudioClipManager.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Scene.hpp"
@@ -13,8 +15,6 @@
 #include "platform/engine/ui/Image.hpp"
 #include "platform/engine/ui/RectTransform.hpp"
 #include "platform/engine/ui/Text.hpp"
-#include "art/ui/ArtImage.hpp"
-#include "art/ui/PopIn.hpp"
 
 namespace game::kit {
 

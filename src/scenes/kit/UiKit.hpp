@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
+#include "art/ui/IconArt.hpp"
 #include "platform/engine/Math.hpp"
 #include "platform/engine/render/TextStyle.hpp"
-#include "art/ui/IconArt.hpp"
 
 namespace engine {
 class Button;

@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "ads/AdsManager.hpp"
+#include "art/ui/CountUp.hpp"
+#include "art/ui/OnShown.hpp"
+#include "art/ui/Pulse.hpp"
 #include "career/LevelComplete.hpp"
 #include "career/RewardManager.hpp"
 #include "platform/engine/GameObject.hpp"
@@ -11,9 +14,6 @@
 #include "platform/engine/ui/RectMask2D.hpp"
 #include "platform/engine/ui/Text.hpp"
 #include "race/GameManager.hpp"
-#include "art/ui/CountUp.hpp"
-#include "art/ui/OnShown.hpp"
-#include "art/ui/Pulse.hpp"
 #include "scenes/kit/UiKit.hpp"
 #include "scenes/race/RacePanels.hpp"
 

@@ -1,8 +1,8 @@
+#include "art/ui/CountUp.hpp"
 #include "career/LevelFail.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/ui/Text.hpp"
 #include "race/GameManager.hpp"
-#include "art/ui/CountUp.hpp"
 #include "scenes/kit/UiKit.hpp"
 #include "scenes/race/RacePanels.hpp"
 

@@ -1,7 +1,7 @@
+#include "art/ui/Spin.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/ui/Image.hpp"
 #include "race/GameManager.hpp"
-#include "art/ui/Spin.hpp"
 #include "scenes/kit/UiKit.hpp"
 #include "scenes/race/RacePanels.hpp"
 

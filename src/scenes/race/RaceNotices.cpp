@@ -1,9 +1,9 @@
+#include "art/ui/PopIn.hpp"
+#include "art/ui/Spin.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/ui/Image.hpp"
 #include "platform/engine/ui/Text.hpp"
 #include "race/GameManager.hpp"
-#include "art/ui/PopIn.hpp"
-#include "art/ui/Spin.hpp"
 #include "scenes/kit/UiKit.hpp"
 #include "scenes/race/RacePanels.hpp"
 

@@ -1,10 +1,10 @@
 #include <fmt/format.h>
 
+#include "art/ui/FillToMarker.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/ui/Image.hpp"
 #include "race/GameManager.hpp"
 #include "race/RouteMap.hpp"
-#include "art/ui/FillToMarker.hpp"
 #include "scenes/kit/UiKit.hpp"
 #include "scenes/race/RacePanels.hpp"
 

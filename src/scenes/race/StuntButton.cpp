@@ -1,7 +1,7 @@
+#include "art/ui/Pulse.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/ui/Button.hpp"
 #include "race/GameManager.hpp"
-#include "art/ui/Pulse.hpp"
 #include "scenes/kit/UiKit.hpp"
 #include "scenes/race/RacePanels.hpp"
 

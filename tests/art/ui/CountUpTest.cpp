@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "art/ui/CountUp.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Scene.hpp"
 #include "platform/engine/Time.hpp"
 #include "platform/engine/ui/Text.hpp"
-#include "art/ui/CountUp.hpp"
 #include "support/EngineFixture.hpp"
 
 using game::CountUp;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "art/ui/IconArt.hpp"
 #include "career/LevelSelection.hpp"
 #include "platform/engine/Prefs.hpp"
 #include "platform/engine/Time.hpp"
@@ -21,7 +22,6 @@
 #include "platform/services/localization/Localization.hpp"
 #include "race/GameManager.hpp"
 #include "race/scoreupdate.hpp"
-#include "art/ui/IconArt.hpp"
 #include "scenes/kit/UiKit.hpp"
 #include "scenes/race/RaceScreen.hpp"
 
