@@ -205,7 +205,7 @@ int Driver::Run(const std::function<void(Engine&)>& registerScenes) {
       }
     }
     engine.Shutdown();
-    store.Commit();
+    store.Flush();
     if (hooks_.destroyModules) hooks_.destroyModules();
   }
   Prefs::Bind(nullptr);
