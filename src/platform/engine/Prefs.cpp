@@ -126,7 +126,7 @@ class PrefsStore::Database {
     if (auto error = probe.Connect(file, SQLITE_OPEN_READONLY)) return error;
     if (auto error = probe.CheckIntegrity()) return error;
     bool fresh = false;
-    return probe.Inspect(fresh);
+    return probe.InspectSnapshot(fresh);
   }
 
   // Opens the file for use, creating the table in a fresh one, and loads it into `table`.
@@ -256,7 +256,7 @@ class PrefsStore::Database {
   // start. A fresh one is made under a write lock, so two processes do not both create the table.
   std::optional<Error> EnsureSchema() {
     bool fresh = false;
-    if (auto result = Inspect(fresh); result || !fresh) return result;
+    if (auto result = InspectSnapshot(fresh); result || !fresh) return result;
     if (int rc = sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK) {
       return Failure(rc);
     }
@@ -268,6 +268,15 @@ class PrefsStore::Database {
       result = Failure(rc);
       sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
     }
+    return result;
+  }
+
+  // Inspect in a read transaction of its own: its queries must see one state of the file, not a version
+  // from before and a table from after another process made a fresh file.
+  std::optional<Error> InspectSnapshot(bool& fresh) const {
+    if (int rc = sqlite3_exec(db_.get(), "BEGIN", nullptr, nullptr, nullptr); rc != SQLITE_OK) return Failure(rc);
+    auto result = Inspect(fresh);
+    sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr);
     return result;
   }
 

@@ -683,6 +683,35 @@ TEST_F(PrefsFileTest, TheEndOfARunWaitsForALockReleasedSoon) {
   }
 }
 
+// Games started together on a fresh file meet each other's locks while the file is made and switched to WAL.
+TEST_F(PrefsFileTest, StoresStartedTogetherOnAFreshFileKeepEveryValue) {
+  constexpr int kStores = 4;
+  constexpr std::int32_t kFrames = 200;
+  std::vector<pid_t> children;
+  for (int n = 0; n < kStores; ++n) {
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      Log::SetEcho(false);
+      PrefsStore store(file);
+      for (std::int32_t frame = 1; frame <= kFrames; ++frame) {
+        store.SetInt(fmt::format("store{}", n), frame);
+        store.Commit();
+        usleep(200);
+      }
+      _exit(store.Flush() ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+  }
+  PrefsStore store(file);
+  for (int n = 0; n < kStores; ++n) EXPECT_EQ(store.GetInt(fmt::format("store{}", n)), kFrames) << n;
+}
+
 // A file that may not grow (as on a full disk) fails the commit at once, not after a second of frames.
 TEST_F(PrefsFileTest, AFullDiskShowsAtOnceAndTheChangesWaitForSpace) {
   const pid_t child = fork();
