@@ -475,7 +475,10 @@ bool PrefsStore::RetryOpen() {
 PrefsStore::~PrefsStore() {
   if (BoundStore() == this) BoundStore() = nullptr;
   try {
-    Flush();
+    if (!Flush() && !pending_.empty()) {
+      Log::Error("Prefs: {} changes of this run could not be written to {} and are lost", pending_.size(),
+                 file_.string());
+    }
   } catch (const std::exception& e) {
     Log::Exception(e, "Prefs: final commit");
   }
@@ -545,7 +548,15 @@ void PrefsStore::DeleteKey(std::string_view key) {
 
 bool PrefsStore::Commit() { return CommitWithin(std::chrono::milliseconds(0)); }
 
-bool PrefsStore::Flush() { return CommitWithin(kFlushWait); }
+// The waits of every Flush together stay within kFlushWait, so a run that flushes and then destroys its store
+// does not wait twice for a lock that is not let go.
+bool PrefsStore::Flush() {
+  const auto start = std::chrono::steady_clock::now();
+  const bool written = CommitWithin(flushWaitLeft_);
+  flushWaitLeft_ -= std::min(
+      flushWaitLeft_, std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start));
+  return written;
+}
 
 bool PrefsStore::CommitWithin(std::chrono::milliseconds wait) {
   busy_.until = std::chrono::steady_clock::now() + wait;

@@ -113,6 +113,7 @@ class PrefsStore {
   bool lastFailureBusy_ = false;
   std::size_t failedCommits_ = 0;
   std::size_t failedOpens_ = 0;
+  std::chrono::milliseconds flushWaitLeft_ = kFlushWait;
 };
 
 // The engine's preference calls, bound to the application's store. With nothing bound they use a

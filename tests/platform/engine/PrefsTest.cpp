@@ -683,6 +683,25 @@ TEST_F(PrefsFileTest, TheEndOfARunWaitsForALockReleasedSoon) {
   }
 }
 
+TEST_F(PrefsFileTest, ALockNeverLetGoEndsTheRunWithinOneWaitAndSaysWhatIsLost) {
+  std::optional<PrefsStore> store;
+  store.emplace(file);
+  OtherConnection writer(file);
+  writer.Exec("BEGIN IMMEDIATE");
+  store->SetInt("coins", 5);
+  EXPECT_FALSE(store->Flush());
+  const std::size_t slept = store->BusySleeps();
+  EXPECT_GT(slept, 0u);
+  EXPECT_FALSE(store->Flush());
+  EXPECT_EQ(store->BusySleeps(), slept) << "the wait is spent";
+  lines.clear();
+  store.reset();
+  const auto errors = LinesOf(LogType::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].message.find("1 changes of this run could not be written"), std::string::npos)
+      << errors[0].message;
+}
+
 // Games started together on a fresh file meet each other's locks while the file is made and switched to WAL.
 TEST_F(PrefsFileTest, StoresStartedTogetherOnAFreshFileKeepEveryValue) {
   constexpr int kStores = 4;
