@@ -1,6 +1,7 @@
 // Cost of the preference store on the main thread: the end-of-frame commit of a few writes to a real file,
 // and a read from the in-memory table.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -46,6 +47,29 @@ void BM_PrefsFrameCommit(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PrefsFrameCommit);
+
+// A frame's commit while another program holds the file's write lock: the commit gives up and the next
+// frame tries again, so this is what each frame pays for as long as the lock is held.
+void BM_PrefsFrameCommitAgainstAHeldLock(benchmark::State& state) {
+  TempFolder folder;
+  const fs::path file = folder.Path() / "prefs.db";
+  engine::PrefsStore store(file);
+  store.SetInt("totalCoins", 0);
+  store.Commit();
+  sqlite3* other = nullptr;
+  if (sqlite3_open(file.string().c_str(), &other) != SQLITE_OK ||
+      sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    state.SkipWithError("no second connection");
+  }
+  std::int32_t frame = 0;
+  for (auto _ : state) {
+    store.SetInt("totalCoins", ++frame);
+    if (store.Commit()) state.SkipWithError("the commit got past the lock");
+  }
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+}
+BENCHMARK(BM_PrefsFrameCommitAgainstAHeldLock)->Unit(benchmark::kMicrosecond);
 
 // What Save() adds on top of a commit: the checkpoint into the main file.
 void BM_PrefsSave(benchmark::State& state) {

@@ -5,6 +5,7 @@
 #include "platform/engine/SceneManager.hpp"
 #include "platform/engine/render/Camera.hpp"
 #include "platform/engine/ui/Canvas.hpp"
+#include "scenes/kit/SaveNoticeStrip.hpp"
 #include "scenes/kit/UiKit.hpp"
 
 namespace game {
@@ -24,6 +25,7 @@ void BuildMenuPlaceholderScene(engine::Scene& scene) {
   kit::Title(root, "Title", "DIRTLINE", kit::Place::Centre({1400, 260}, {0, 180}), 200);
   kit::Button(root, "GoToInGame", "RACE", kit::ButtonStyle::Primary, kit::Place::Centre({460, 150}, {0, -160}),
               MenuSounds::Button, [] { engine::SceneManager::LoadScene("InGame"); });
+  kit::SaveNoticeStrip(root);
 }
 
 }  // namespace game

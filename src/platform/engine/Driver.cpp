@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/Application.hpp"
+#include "platform/engine/DataFolderLock.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Prefs.hpp"
@@ -50,6 +51,17 @@ nlohmann::json FrameWork(std::vector<float> ms, int fps, long frames, double cpu
   out["budgetMs"] = budget;
   out["overBudget"] = over / static_cast<double>(ms.size());
   return out;
+}
+
+int RefuseTakenFolder(const DataFolderLock& lock, const std::filesystem::path& dataDir, const DriverOptions& options,
+                      const DriverHooks& hooks) {
+  const std::string holder = lock.holder() ? fmt::format(" (pid {})", *lock.holder()) : std::string();
+  const std::string message =
+      fmt::format("dirtline: the data folder {} is in use by another Dirtline{}; close it or use another --data-dir",
+                  dataDir.string(), holder);
+  std::cerr << message << std::endl;
+  if (!options.headless && hooks.showError) hooks.showError(message);
+  return Driver::kExitDataFolderInUse;
 }
 
 }  // namespace
@@ -98,6 +110,14 @@ int Driver::Run(const std::function<void(Engine&)>& registerScenes) {
   std::filesystem::path dataDir = Application::persistentDataPath();
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
+
+  // Before the log file and the store, so a refused start leaves the other game's files alone.
+  DataFolderLock folderLock(dataDir);
+  if (folderLock.state() == DataFolderLock::State::Taken)
+    return RefuseTakenFolder(folderLock, dataDir, options_, hooks_);
+  if (folderLock.state() == DataFolderLock::State::Failed)
+    Log::Warning("Cannot lock the data folder {}: {}; another game could use it at the same time", dataDir.string(),
+                 folderLock.failure());
 
   // Every line also goes to a log file in the data folder, whatever the handler does.
   std::ofstream logFile(dataDir / "dirtline.log", std::ios::trunc);
@@ -205,7 +225,7 @@ int Driver::Run(const std::function<void(Engine&)>& registerScenes) {
       }
     }
     engine.Shutdown();
-    store.Commit();
+    store.Flush();
     if (hooks_.destroyModules) hooks_.destroyModules();
   }
   Prefs::Bind(nullptr);

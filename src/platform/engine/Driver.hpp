@@ -32,10 +32,15 @@ struct DriverHooks {
   std::function<bool(const std::string& name, bool down)> touch;
   std::function<bool(const std::string& key, bool down)> key;
   std::function<void(double frameStart)> pace;  // windowed frame pacing; default sleeps to the target rate
+  // Windowed: tells the player why the game does not start (stderr has it already).
+  std::function<void(const std::string& message)> showError;
 };
 
 class Driver {
  public:
+  // Another game holds the data folder; nothing of it was touched.
+  static constexpr int kExitDataFolderInUse = 4;
+
   explicit Driver(DriverOptions options) : options_(std::move(options)) {}
   void SetHooks(DriverHooks hooks) { hooks_ = std::move(hooks); }
   // Adds a section to the report, e.g. "race"; evaluated when the report is written.

@@ -1,5 +1,7 @@
 #include "platform/engine/Platform.hpp"
 
+#include <SDL.h>
+
 #include <filesystem>
 
 #include "platform/engine/Application.hpp"
@@ -72,6 +74,12 @@ DriverHooks Platform::Hooks() {
   };
   hooks.touch = [](const std::string& name, bool down) { return Input::TouchObject(name, down); };
   hooks.key = [](const std::string& key, bool down) { return Input::InjectKeyByName(key, down); };
+  hooks.showError = [](const std::string& message) {
+    // Works without SDL_Init and without a window of ours; where it cannot (no display, no dialog tool), stderr
+    // has the message already.
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Dirtline", message.c_str(), nullptr) != 0)
+      Log::Warning("No message box for the player: {}", SDL_GetError());
+  };
   return hooks;
 }
 

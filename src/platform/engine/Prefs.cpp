@@ -7,6 +7,7 @@
 #include <exception>
 #include <limits>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/engine/Log.hpp"
@@ -15,9 +16,6 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Short, because a lock held by another process would otherwise stall the frame that commits.
-constexpr int kBusyTimeoutMs = 100;
 
 // The layout of version 1. The stored text is compared on open, so a table of the same name made by anything
 // else is recognised as foreign. `value` has no declared type so SQLite keeps each value's storage class.
@@ -38,6 +36,8 @@ struct StatementFinalizer {
 };
 using DatabaseHandle = std::unique_ptr<sqlite3, DatabaseCloser>;
 using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+bool IsBusy(int resultCode) { return (resultCode & 0xff) == SQLITE_BUSY || (resultCode & 0xff) == SQLITE_LOCKED; }
 
 // Errors that say nothing about the file itself: moving it aside would throw away good data.
 bool IsTransient(int resultCode) {
@@ -111,23 +111,26 @@ PrefsStore*& BoundStore() {
 // One open SQLite connection with the statements the store reuses.
 class PrefsStore::Database {
  public:
-  struct OpenError {
+  struct Error {
     bool transient = false;
+    bool busy = false;
     std::string reason;
   };
 
+  explicit Database(BusyWait& wait) : wait_(wait) {}
+
   // Looks at an existing file without writing to it, so a damaged file (and its log) is moved aside exactly
   // as it was found. A read-write connection would replay and remove the log on close.
-  static std::optional<OpenError> Check(const fs::path& file) {
-    Database probe;
+  static std::optional<Error> Check(const fs::path& file, BusyWait& wait) {
+    Database probe(wait);
     if (auto error = probe.Connect(file, SQLITE_OPEN_READONLY)) return error;
     if (auto error = probe.CheckIntegrity()) return error;
     bool fresh = false;
-    return probe.Inspect(fresh);
+    return probe.InspectSnapshot(fresh);
   }
 
   // Opens the file for use, creating the table in a fresh one, and loads it into `table`.
-  std::optional<OpenError> Open(const fs::path& file, std::map<std::string, Value, std::less<>>& table) {
+  std::optional<Error> Open(const fs::path& file, std::map<std::string, Value, std::less<>>& table) {
     if (auto error = Connect(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) return error;
     if (auto error = Configure()) return error;
     if (auto error = EnsureSchema()) return error;
@@ -135,8 +138,8 @@ class PrefsStore::Database {
     return Load(table);
   }
 
-  // Writes the changes in one transaction; returns the reason on failure, after rolling back.
-  std::optional<std::string> Write(const std::map<std::string, std::optional<Value>, std::less<>>& changes) {
+  // Writes the changes in one transaction; says why on failure, after rolling back.
+  std::optional<Error> Write(const std::map<std::string, std::optional<Value>, std::less<>>& changes) {
     int rc = Run(begin_.get());
     if (rc == SQLITE_DONE) {
       for (const auto& [key, change] : changes) {
@@ -146,9 +149,9 @@ class PrefsStore::Database {
     }
     if (rc == SQLITE_DONE) rc = Run(commit_.get());
     if (rc == SQLITE_DONE) return std::nullopt;
-    std::string reason = sqlite3_errmsg(db_.get());
+    Error error = Failure(rc);
     if (!sqlite3_get_autocommit(db_.get())) Run(rollback_.get());
-    return reason;
+    return error;
   }
 
   std::optional<std::string> Checkpoint() {
@@ -158,8 +161,21 @@ class PrefsStore::Database {
   }
 
  private:
-  OpenError Failure(int rc) const {
-    return {IsTransient(rc), db_ ? std::string(sqlite3_errmsg(db_.get())) : std::string(sqlite3_errstr(rc))};
+  Error Failure(int rc) const {
+    return {IsTransient(rc), IsBusy(rc),
+            db_ ? std::string(sqlite3_errmsg(db_.get())) : std::string(sqlite3_errstr(rc))};
+  }
+
+  // In place of a fixed busy timeout: a frame's commit gives up at once, the start and the end of a run
+  // wait for as long as the store allows.
+  static int OnBusy(void* context, int) {
+    auto& wait = *static_cast<BusyWait*>(context);
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= wait.until) return 0;
+    ++wait.sleeps;
+    std::this_thread::sleep_for(
+        std::min<std::chrono::steady_clock::duration>(std::chrono::milliseconds(2), wait.until - now));
+    return 1;
   }
 
   Statement Prepare(const char* sql, int& rc) const {
@@ -176,7 +192,7 @@ class PrefsStore::Database {
   }
 
   // The first result column of a one-row statement, as text.
-  std::optional<std::string> QueryText(const char* sql, OpenError& error) const {
+  std::optional<std::string> QueryText(const char* sql, Error& error) const {
     int rc = SQLITE_OK;
     Statement statement = Prepare(sql, rc);
     if (rc == SQLITE_OK) rc = sqlite3_step(statement.get());
@@ -186,29 +202,33 @@ class PrefsStore::Database {
     return std::nullopt;
   }
 
-  std::optional<OpenError> Connect(const fs::path& file, int flags) {
+  std::optional<Error> Connect(const fs::path& file, int flags) {
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(file.string().c_str(), &raw, flags, nullptr);
     db_.reset(raw);
-    if (rc != SQLITE_OK) return Failure(rc);
+    if (rc != SQLITE_OK) {
+      Error error = Failure(rc);
+      if (auto limit = PathLimitExceeded(file)) error.reason = *limit;
+      return error;
+    }
     sqlite3_extended_result_codes(db_.get(), 1);
-    sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
+    sqlite3_busy_handler(db_.get(), &Database::OnBusy, &wait_);
     return std::nullopt;
   }
 
-  std::optional<OpenError> CheckIntegrity() {
-    OpenError error;
+  std::optional<Error> CheckIntegrity() {
+    Error error;
     auto result = QueryText("PRAGMA integrity_check(1)", error);
     if (!result) return error;
     if (*result != "ok") {
       std::replace(result->begin(), result->end(), '\n', ' ');
-      return OpenError{false, "integrity check: " + *result};
+      return Error{false, false, "integrity check: " + *result};
     }
     return std::nullopt;
   }
 
-  std::optional<OpenError> Configure() {
-    OpenError error;
+  std::optional<Error> Configure() {
+    Error error;
     // WAL keeps every committed transaction through a killed process; NORMAL skips the fsync per commit,
     // which only matters on power loss, and Save() checkpoints for that case.
     auto mode = QueryText("PRAGMA journal_mode=WAL", error);
@@ -220,12 +240,26 @@ class PrefsStore::Database {
     return std::nullopt;
   }
 
-  // Under a write lock, so two processes that find the same fresh file do not both create the table.
-  std::optional<OpenError> EnsureSchema() {
+  // SQLite's "unable to open database file" does not say that the name was too long for it. The limit is
+  // the VFS's, less room for the "-journal" the pager adds to the full path.
+  static std::optional<std::string> PathLimitExceeded(const fs::path& file) {
+    const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    std::error_code ec;
+    const std::size_t length = fs::absolute(file, ec).string().size();
+    if (vfs == nullptr || ec) return std::nullopt;
+    const std::size_t limit = static_cast<std::size_t>(std::max(0, vfs->mxPathname - 8));
+    if (length <= limit) return std::nullopt;
+    return fmt::format("the path is too long for SQLite ({} bytes, at most {})", length, limit);
+  }
+
+  // A file that already holds the table is only read, so a write lock held elsewhere does not hold up the
+  // start. A fresh one is made under a write lock, so two processes do not both create the table.
+  std::optional<Error> EnsureSchema() {
+    bool fresh = false;
+    if (auto result = InspectSnapshot(fresh); result || !fresh) return result;
     if (int rc = sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK) {
       return Failure(rc);
     }
-    bool fresh = false;
     auto result = Inspect(fresh);
     if (!result && fresh) result = CreateTable();
     const char* end = result ? "ROLLBACK" : "COMMIT";
@@ -237,9 +271,18 @@ class PrefsStore::Database {
     return result;
   }
 
+  // Inspect in a read transaction of its own: its queries must see one state of the file, not a version
+  // from before and a table from after another process made a fresh file.
+  std::optional<Error> InspectSnapshot(bool& fresh) const {
+    if (int rc = sqlite3_exec(db_.get(), "BEGIN", nullptr, nullptr, nullptr); rc != SQLITE_OK) return Failure(rc);
+    auto result = Inspect(fresh);
+    sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr);
+    return result;
+  }
+
   // A fresh file has no tables and version 0; anything else must be this store's current layout.
-  std::optional<OpenError> Inspect(bool& fresh) const {
-    OpenError error;
+  std::optional<Error> Inspect(bool& fresh) const {
+    Error error;
     auto version = QueryText("PRAGMA user_version", error);
     if (!version) return error;
     auto tables = QueryText("SELECT count(*) FROM sqlite_schema", error);
@@ -247,15 +290,15 @@ class PrefsStore::Database {
     fresh = *version == "0" && *tables == "0";
     if (fresh) return std::nullopt;
     if (*version != std::to_string(kSchemaVersion)) {
-      return OpenError{false, fmt::format("schema version {} is not {}", *version, kSchemaVersion)};
+      return Error{false, false, fmt::format("schema version {} is not {}", *version, kSchemaVersion)};
     }
     auto layout = QueryText("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", error);
     if (!layout) return error;
-    if (*layout != kCreateTable) return OpenError{false, "unexpected table layout"};
+    if (*layout != kCreateTable) return Error{false, false, "unexpected table layout"};
     return std::nullopt;
   }
 
-  std::optional<OpenError> CreateTable() {
+  std::optional<Error> CreateTable() {
     if (int rc = sqlite3_exec(db_.get(), kCreateTable, nullptr, nullptr, nullptr); rc != SQLITE_OK) {
       return Failure(rc);
     }
@@ -266,7 +309,7 @@ class PrefsStore::Database {
     return std::nullopt;
   }
 
-  std::optional<OpenError> PrepareStatements() {
+  std::optional<Error> PrepareStatements() {
     int rc = SQLITE_OK;
     begin_ = Prepare("BEGIN IMMEDIATE", rc);
     if (rc == SQLITE_OK) commit_ = Prepare("COMMIT", rc);
@@ -279,7 +322,7 @@ class PrefsStore::Database {
 
   // This store never writes a row that breaks the type rules (and the read-only integrity check does not
   // evaluate CHECK constraints), so such a row is damage like any other.
-  std::optional<OpenError> Load(std::map<std::string, Value, std::less<>>& table) {
+  std::optional<Error> Load(std::map<std::string, Value, std::less<>>& table) {
     int rc = SQLITE_OK;
     Statement select = Prepare("SELECT key, type, value FROM prefs", rc);
     if (rc != SQLITE_OK) return Failure(rc);
@@ -301,7 +344,7 @@ class PrefsStore::Database {
         table.insert_or_assign(std::move(key), Value(std::in_place_index<2>, ColumnText(row, 2)));
       } else {
         table.clear();
-        return OpenError{false, "a value does not match its type"};
+        return Error{false, false, "a value does not match its type"};
       }
     }
     if (rc != SQLITE_DONE) {
@@ -331,7 +374,8 @@ class PrefsStore::Database {
     return Run(remove_.get());
   }
 
-  // Declared first so the statements are finalised before the connection closes.
+  BusyWait& wait_;
+  // Declared before the statements so they are finalised before the connection closes.
   DatabaseHandle db_;
   Statement begin_, commit_, rollback_, upsert_, remove_;
 };
@@ -347,7 +391,7 @@ const char* PrefsTypeName(PrefsType type) {
 
 PrefsStore::PrefsStore() = default;
 
-PrefsStore::PrefsStore(fs::path file) : file_(std::move(file)) {
+PrefsStore::PrefsStore(fs::path file) : file_(std::move(file)), wantsFile_(true) {
   if (file_.empty()) {
     // SQLite would open a private temporary file that looks persistent but is gone at exit.
     Log::Error("Prefs: no file given; keeping preferences in memory only");
@@ -360,39 +404,81 @@ PrefsStore::PrefsStore(fs::path file) : file_(std::move(file)) {
                ec.message());
     return;
   }
+  busy_.until = std::chrono::steady_clock::now() + kOpenWait;
+  if (TryOpen(table_) == OpenResult::Opened) Log::Info("Prefs: opened {} (entries: {})", file_.string(), table_.size());
+}
 
-  std::optional<Database::OpenError> error;
-  if (fs::exists(file_, ec)) error = Database::Check(file_);
-  auto database = std::make_unique<Database>();
-  if (!error) error = database->Open(file_, table_);
+PrefsStore::OpenResult PrefsStore::TryOpen(Table& table) {
+  auto unusable = [this] {
+    waitingToOpen_ = false;
+    pending_.clear();
+    return OpenResult::Unusable;
+  };
+  std::error_code ec;
+  std::optional<Database::Error> error;
+  if (fs::exists(file_, ec)) error = Database::Check(file_, busy_);
+  auto database = std::make_unique<Database>(busy_);
+  if (!error) error = database->Open(file_, table);
   if (error && !error->transient && fs::exists(file_, ec)) {
     database.reset();
-    table_.clear();
+    table.clear();
     std::string failure;
     auto movedTo = MoveAside(file_, failure);
     if (!movedTo) {
       Log::Error("Prefs: {} is damaged ({}) and could not be moved aside ({}); keeping preferences in memory only",
                  file_.string(), error->reason, failure);
-      return;
+      return unusable();
     }
     Log::Warning("Prefs: {} is damaged ({}); moved aside to {} and starting with defaults", file_.string(),
                  error->reason, movedTo->string());
-    database = std::make_unique<Database>();
-    error = database->Open(file_, table_);
+    database = std::make_unique<Database>(busy_);
+    error = database->Open(file_, table);
   }
   if (error) {
-    table_.clear();
+    table.clear();
+    if (error->transient) {
+      lastFailureBusy_ = error->busy;
+      // One line per run of failures, as for commits.
+      if (failedOpens_++ == 0) {
+        Log::Error("Prefs: cannot open {} yet: {}; keeping this run's changes in memory and retrying every frame",
+                   file_.string(), error->reason);
+      }
+      waitingToOpen_ = true;
+      return OpenResult::Retry;
+    }
     Log::Error("Prefs: cannot open {}: {}; keeping preferences in memory only", file_.string(), error->reason);
-    return;
+    return unusable();
   }
   database_ = std::move(database);
-  Log::Info("Prefs: opened {} (entries: {})", file_.string(), table_.size());
+  waitingToOpen_ = false;
+  return OpenResult::Opened;
+}
+
+// What the run changed while it waited goes over what the file holds: those changes are newer.
+bool PrefsStore::RetryOpen() {
+  Table loaded;
+  if (TryOpen(loaded) != OpenResult::Opened) return false;
+  for (auto& [key, change] : pending_) {
+    if (change) {
+      loaded.insert_or_assign(key, *change);
+    } else {
+      loaded.erase(key);
+    }
+  }
+  table_ = std::move(loaded);
+  Log::Info("Prefs: opened {} after {} attempts (entries: {}, changes of this run on top: {})", file_.string(),
+            failedOpens_ + 1, table_.size(), pending_.size());
+  failedOpens_ = 0;
+  return true;
 }
 
 PrefsStore::~PrefsStore() {
   if (BoundStore() == this) BoundStore() = nullptr;
   try {
-    Commit();
+    if (!Flush() && !pending_.empty()) {
+      Log::Error("Prefs: {} changes of this run could not be written to {} and are lost", pending_.size(),
+                 file_.string());
+    }
   } catch (const std::exception& e) {
     Log::Exception(e, "Prefs: final commit");
   }
@@ -436,7 +522,7 @@ void PrefsStore::Put(std::string_view key, Value value) {
   } else {
     it->second = value;
   }
-  if (!database_) return;
+  if (!Tracking()) return;
   auto change = pending_.find(key);
   if (change == pending_.end()) {
     pending_.emplace(std::string(key), std::move(value));
@@ -451,7 +537,7 @@ void PrefsStore::DeleteKey(std::string_view key) {
   auto it = table_.find(key);
   if (it == table_.end()) return;
   table_.erase(it);
-  if (!database_) return;
+  if (!Tracking()) return;
   auto change = pending_.find(key);
   if (change == pending_.end()) {
     pending_.emplace(std::string(key), std::nullopt);
@@ -460,13 +546,28 @@ void PrefsStore::DeleteKey(std::string_view key) {
   }
 }
 
-bool PrefsStore::Commit() {
+bool PrefsStore::Commit() { return CommitWithin(std::chrono::milliseconds(0)); }
+
+// The waits of every Flush together stay within kFlushWait, so a run that flushes and then destroys its store
+// does not wait twice for a lock that is not let go.
+bool PrefsStore::Flush() {
+  const auto start = std::chrono::steady_clock::now();
+  const bool written = CommitWithin(flushWaitLeft_);
+  flushWaitLeft_ -= std::min(
+      flushWaitLeft_, std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start));
+  return written;
+}
+
+bool PrefsStore::CommitWithin(std::chrono::milliseconds wait) {
+  busy_.until = std::chrono::steady_clock::now() + wait;
+  if (waitingToOpen_ && !RetryOpen()) return false;
   if (pending_.empty() || !database_) return true;
   if (auto failure = database_->Write(pending_)) {
+    lastFailureBusy_ = failure->busy;
     // One line per run of failures: a full disk would otherwise log every frame.
     if (failedCommits_++ == 0) {
-      Log::Error("Prefs: could not write {} changes to {}: {}; keeping them in memory and retrying",
-                 pending_.size(), file_.string(), *failure);
+      Log::Error("Prefs: could not write {} changes to {}: {}; keeping them in memory and retrying", pending_.size(),
+                 file_.string(), failure->reason);
     }
     return false;
   }
@@ -503,6 +604,14 @@ std::vector<PrefsEntry> PrefsStore::Entries() const {
 }
 
 bool PrefsStore::IsPersistent() const { return database_ != nullptr; }
+
+bool PrefsStore::SavingFails() const {
+  if (!wantsFile_) return false;
+  if (!Tracking()) return true;
+  const std::size_t failures = waitingToOpen_ ? failedOpens_ : failedCommits_;
+  if (failures == 0) return false;
+  return !lastFailureBusy_ || failures >= kBusyAttemptsBeforeNotice;
+}
 
 void Prefs::Bind(PrefsStore* store) { BoundStore() = store; }
 

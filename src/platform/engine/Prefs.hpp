@@ -2,7 +2,9 @@
 // Persistent key-value preferences: 32-bit signed ints, floats and strings under case-sensitive keys.
 // Reads and writes go to an in-memory table at once; Commit() (end of every frame) writes the frame's
 // changes to SQLite in one transaction, so a crash or kill loses at most the changes since the last commit.
-// Main thread only: there is no locking anywhere in here.
+// A frame never waits for a lock another program holds on the file: the commit gives up at once and the
+// next frame tries again. Main thread only: there is no locking anywhere in here.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -38,9 +40,11 @@ class PrefsStore {
   PrefsStore();
   // Backed by one SQLite file, created with its parent folders if missing. Never throws: a damaged or
   // unreadable file is renamed to "<file>.damaged-<UTC timestamp>" (with its -wal/-shm) and the store starts
-  // empty; if no file can be used at all the store keeps working in memory and says so in the log.
+  // empty; if no file can be used at all the store keeps working in memory and says so in the log. A file
+  // that is only locked or briefly unusable (busy, disk full) is opened again at each commit; the run plays
+  // on in memory meanwhile, and once it opens its values are loaded under the run's own changes.
   explicit PrefsStore(std::filesystem::path file);
-  // Commits what is still pending, so a clean shutdown loses nothing.
+  // Flushes what is still pending, so a clean shutdown loses nothing.
   ~PrefsStore();
   PrefsStore(const PrefsStore&) = delete;
   PrefsStore& operator=(const PrefsStore&) = delete;
@@ -56,30 +60,60 @@ class PrefsStore {
   bool HasKey(std::string_view key) const;
   void DeleteKey(std::string_view key);
 
-  // Writes the pending changes in one transaction. On failure they are logged and kept for the next call.
+  // Writes the pending changes in one transaction, without waiting for a lock held elsewhere. On failure
+  // they are logged and kept for the next call.
   bool Commit();
+  // Commit for the end of a run: waits up to kFlushWait in all for a lock held elsewhere.
+  bool Flush();
   // Commit, then checkpoint the write-ahead log into the database file so the data also survives a power
   // loss, not only a crash of the process.
   bool Save();
 
   std::vector<PrefsEntry> Entries() const;  // sorted by key (byte order)
   std::size_t PendingChanges() const { return pending_.size(); }
-  // True while a database file backs the store; false for the in-memory mode or after opening failed.
+  // True while a database file backs the store; false for the in-memory mode, after opening failed and
+  // while it waits for the file to open.
   bool IsPersistent() const;
+  // True while a store made for a file is not saving: it could not be opened, its commits fail, or a lock
+  // has kept it from the file for about a second of frames (a busy frame or two is no news).
+  bool SavingFails() const;
+  // How often this store slept waiting for a lock held elsewhere (only the start and Flush() may).
+  std::size_t BusySleeps() const { return busy_.sleeps; }
   const std::filesystem::path& File() const { return file_; }
+
+  static constexpr std::chrono::milliseconds kOpenWait{100};
+  static constexpr std::chrono::milliseconds kFlushWait{2000};
+  static constexpr std::size_t kBusyAttemptsBeforeNotice = 60;
 
  private:
   using Value = std::variant<std::int32_t, float, std::string>;  // index == PrefsType
+  using Table = std::map<std::string, Value, std::less<>>;
   class Database;
+  // Until when SQLite's busy handler may sleep for a lock; the store moves it before each attempt.
+  struct BusyWait {
+    std::chrono::steady_clock::time_point until;
+    std::size_t sleeps = 0;
+  };
+  enum class OpenResult { Opened, Retry, Unusable };
 
   void Put(std::string_view key, Value value);
+  bool Tracking() const { return database_ != nullptr || waitingToOpen_; }
+  OpenResult TryOpen(Table& table);
+  bool RetryOpen();
+  bool CommitWithin(std::chrono::milliseconds wait);
 
   std::filesystem::path file_;
+  BusyWait busy_;
   std::unique_ptr<Database> database_;
-  std::map<std::string, Value, std::less<>> table_;
+  Table table_;
   // Changes since the last successful commit; an empty optional is a delete.
   std::map<std::string, std::optional<Value>, std::less<>> pending_;
+  bool wantsFile_ = false;
+  bool waitingToOpen_ = false;
+  bool lastFailureBusy_ = false;
   std::size_t failedCommits_ = 0;
+  std::size_t failedOpens_ = 0;
+  std::chrono::milliseconds flushWaitLeft_ = kFlushWait;
 };
 
 // The engine's preference calls, bound to the application's store. With nothing bound they use a
@@ -104,6 +138,7 @@ class Prefs {
   static bool HasKey(std::string_view key) { return Current().HasKey(key); }
   static void DeleteKey(std::string_view key) { Current().DeleteKey(key); }
   static bool Save() { return Current().Save(); }
+  static bool SavingFails() { return Current().SavingFails(); }
   // Called by the engine at the end of every frame.
   static bool Commit() { return Current().Commit(); }
   static std::vector<PrefsEntry> Entries() { return Current().Entries(); }

@@ -4,6 +4,7 @@
 #include "platform/engine/Scene.hpp"
 #include "platform/engine/ui/Canvas.hpp"
 #include "race/GameManager.hpp"
+#include "scenes/kit/SaveNoticeStrip.hpp"
 #include "scenes/kit/UiKit.hpp"
 #include "scenes/race/RacePanels.hpp"
 
@@ -27,6 +28,7 @@ engine::Canvas& BuildRaceScreen(engine::Scene& scene, GameManager& manager) {
   BuildRankingRows(root, manager);
   BuildCountdown(root, manager);
   BuildRaceNotices(root, manager);
+  kit::SaveNoticeStrip(root);  // under the pages, whose buttons share its place
   BuildStuntButton(root, manager);
   BuildRaceHints(root, manager);
   BuildObjectivePanel(root, manager);

@@ -1,9 +1,8 @@
-#include "platform/engine/Prefs.hpp"
-
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,10 +14,13 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/Log.hpp"
+#include "platform/engine/Prefs.hpp"
 
 namespace engine {
 namespace {
@@ -520,6 +522,284 @@ TEST_F(PrefsFileTest, SaveLeavesTheDataInTheMainFile) {
   fs::copy_file(file, copy);
   PrefsStore fromCopy(copy);
   EXPECT_EQ(fromCopy.GetInt("SelectedLocaleIndex", -1), 4);
+}
+
+// ---- locks held by another connection, and stores that cannot save ----
+
+// Another program's connection to the store's file (a tool, a backup), driven by the test.
+class OtherConnection {
+ public:
+  explicit OtherConnection(const fs::path& file) { EXPECT_EQ(sqlite3_open(file.string().c_str(), &db_), SQLITE_OK); }
+  ~OtherConnection() { Close(); }
+  OtherConnection(const OtherConnection&) = delete;
+  OtherConnection& operator=(const OtherConnection&) = delete;
+  void Exec(const std::string& sql) {
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << sql << ": " << (error ? error : "");
+    sqlite3_free(error);
+  }
+  void Close() {
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+struct StartLockCase {
+  const char* name;
+  const char* takeLock;  // leaves the file locked against readers too, with the blocker's changes in it
+};
+
+class PrefsLockedAtStartTest : public PrefsFileTest, public testing::WithParamInterface<StartLockCase> {};
+
+TEST_P(PrefsLockedAtStartTest, TheRunPlaysOnAndKeepsEveryValueOnceReleased) {
+  {
+    PrefsStore earlier(file);
+    earlier.SetInt("levelUnlocked", 21);
+    earlier.SetInt("totalCoins", 100);
+    earlier.SetString("name", "earlier run");
+  }
+  OtherConnection blocker(file);
+  blocker.Exec(GetParam().takeLock);
+
+  PrefsStore store(file);
+  EXPECT_FALSE(store.IsPersistent());
+  EXPECT_EQ(store.GetInt("levelUnlocked", 1), 1) << "nothing could be read yet";
+  ASSERT_EQ(LinesOf(LogType::Error).size(), 1u);
+  EXPECT_NE(LinesOf(LogType::Error)[0].message.find(file.string()), std::string::npos);
+  const std::size_t sleptAtStart = store.BusySleeps();
+
+  store.SetInt("totalCoins", 150);
+  store.SetString("name", "this run");
+  store.SetInt("scratch", 1);
+  store.DeleteKey("scratch");
+  // One failed open at the start and one per frame; the notice waits for about a second of them.
+  for (std::size_t frame = 1; frame < PrefsStore::kBusyAttemptsBeforeNotice; ++frame) {
+    EXPECT_FALSE(store.SavingFails()) << "frame " << frame;
+    EXPECT_FALSE(store.Commit());
+  }
+  EXPECT_TRUE(store.SavingFails());
+  EXPECT_EQ(store.BusySleeps(), sleptAtStart) << "a frame never waits for the lock";
+  EXPECT_EQ(LinesOf(LogType::Error).size(), 1u) << "one line per run of failures";
+
+  blocker.Exec("COMMIT");
+  blocker.Close();
+  EXPECT_TRUE(store.Commit());
+  EXPECT_TRUE(store.IsPersistent());
+  EXPECT_FALSE(store.SavingFails());
+  EXPECT_EQ(store.PendingChanges(), 0u);
+  EXPECT_EQ(store.GetInt("levelUnlocked"), 21) << "what the file held is loaded";
+  EXPECT_EQ(store.GetString("other"), "the blocker's");
+
+  PrefsStore reopened(file);
+  EXPECT_EQ(reopened.GetInt("levelUnlocked"), 21);
+  EXPECT_EQ(reopened.GetInt("totalCoins"), 150) << "the run's changes are newer";
+  EXPECT_EQ(reopened.GetString("name"), "this run");
+  EXPECT_EQ(reopened.GetString("other"), "the blocker's");
+  EXPECT_FALSE(reopened.HasKey("scratch"));
+  EXPECT_TRUE(DamagedCopies().empty());
+}
+
+const StartLockCase kStartLockCases[] = {
+    {"RollbackJournalExclusiveTransaction",
+     "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE; "
+     "INSERT OR REPLACE INTO prefs VALUES ('other', 2, 'the blocker''s'), ('name', 2, 'the blocker''s');"},
+    {"WalExclusiveLockingMode",
+     "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+     "INSERT OR REPLACE INTO prefs VALUES ('other', 2, 'the blocker''s'), ('name', 2, 'the blocker''s');"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Prefs, PrefsLockedAtStartTest, testing::ValuesIn(kStartLockCases),
+                         [](const testing::TestParamInfo<StartLockCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(PrefsFileTest, AWriteLockHeldAcrossFramesNeverMakesAFrameWait) {
+  PrefsStore store(file);
+  store.SetInt("frame", 0);
+  ASSERT_TRUE(store.Commit());
+
+  OtherConnection writer(file);
+  writer.Exec("BEGIN IMMEDIATE; INSERT INTO prefs VALUES ('tool', 0, 7);");
+  {
+    // Under WAL a writer elsewhere does not keep a store from opening: only reading is needed for that.
+    PrefsStore starting(file);
+    EXPECT_TRUE(starting.IsPersistent());
+    EXPECT_EQ(starting.GetInt("frame", -1), 0);
+    EXPECT_EQ(starting.BusySleeps(), 0u);
+  }
+  for (std::int32_t frame = 1; frame <= static_cast<std::int32_t>(PrefsStore::kBusyAttemptsBeforeNotice); ++frame) {
+    EXPECT_FALSE(store.SavingFails()) << "frame " << frame;
+    store.SetInt("frame", frame);
+    EXPECT_FALSE(store.Commit());
+  }
+  EXPECT_TRUE(store.SavingFails());
+  EXPECT_EQ(store.BusySleeps(), 0u);
+  EXPECT_EQ(store.PendingChanges(), 1u);
+
+  writer.Exec("COMMIT");
+  EXPECT_TRUE(store.Commit());
+  EXPECT_FALSE(store.SavingFails());
+  PrefsStore reopened(file);
+  EXPECT_EQ(reopened.GetInt("frame"), static_cast<std::int32_t>(PrefsStore::kBusyAttemptsBeforeNotice));
+  EXPECT_EQ(reopened.GetInt("tool"), 7);
+}
+
+// The end of a run may wait for a lock: Flush() and the destructor both keep what the run wrote last.
+TEST_F(PrefsFileTest, TheEndOfARunWaitsForALockReleasedSoon) {
+  struct Case {
+    const char* name;
+    std::function<void(std::optional<PrefsStore>&)> end;
+  };
+  const Case cases[] = {
+      {"Flush",
+       [](std::optional<PrefsStore>& store) {
+         EXPECT_TRUE(store->Flush());
+         EXPECT_GT(store->BusySleeps(), 0u);
+       }},
+      {"Destructor", [](std::optional<PrefsStore>& store) { store.reset(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string key = std::string("last words of ") + c.name;
+    std::optional<PrefsStore> store;
+    store.emplace(file);
+    store->SetString(key, "kept");
+    OtherConnection writer(file);
+    writer.Exec("BEGIN IMMEDIATE");
+    ASSERT_FALSE(store->Commit());
+    std::thread release([&writer] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      writer.Exec("COMMIT");
+    });
+    c.end(store);
+    release.join();
+    store.reset();
+    PrefsStore reopened(file);
+    EXPECT_EQ(reopened.GetString(key), "kept");
+  }
+}
+
+TEST_F(PrefsFileTest, ALockNeverLetGoEndsTheRunWithinOneWaitAndSaysWhatIsLost) {
+  std::optional<PrefsStore> store;
+  store.emplace(file);
+  OtherConnection writer(file);
+  writer.Exec("BEGIN IMMEDIATE");
+  store->SetInt("coins", 5);
+  EXPECT_FALSE(store->Flush());
+  const std::size_t slept = store->BusySleeps();
+  EXPECT_GT(slept, 0u);
+  EXPECT_FALSE(store->Flush());
+  EXPECT_EQ(store->BusySleeps(), slept) << "the wait is spent";
+  lines.clear();
+  store.reset();
+  const auto errors = LinesOf(LogType::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].message.find("1 changes of this run could not be written"), std::string::npos)
+      << errors[0].message;
+}
+
+// Games started together on a fresh file meet each other's locks while the file is made and switched to WAL.
+TEST_F(PrefsFileTest, StoresStartedTogetherOnAFreshFileKeepEveryValue) {
+  constexpr int kStores = 4;
+  constexpr std::int32_t kFrames = 200;
+  std::vector<pid_t> children;
+  for (int n = 0; n < kStores; ++n) {
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      Log::SetEcho(false);
+      PrefsStore store(file);
+      for (std::int32_t frame = 1; frame <= kFrames; ++frame) {
+        store.SetInt(fmt::format("store{}", n), frame);
+        store.Commit();
+        usleep(200);
+      }
+      _exit(store.Flush() ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+  }
+  PrefsStore store(file);
+  for (int n = 0; n < kStores; ++n) EXPECT_EQ(store.GetInt(fmt::format("store{}", n)), kFrames) << n;
+}
+
+// A file that may not grow (as on a full disk) fails the commit at once, not after a second of frames.
+TEST_F(PrefsFileTest, AFullDiskShowsAtOnceAndTheChangesWaitForSpace) {
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    Log::SetEcho(false);
+    signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG instead of killing
+    PrefsStore store(file);
+    store.SetInt("coins", 1);
+    if (!store.Commit()) _exit(10);
+    rlimit small{64 * 1024, RLIM_INFINITY};
+    if (setrlimit(RLIMIT_FSIZE, &small) != 0) _exit(11);
+    store.SetString("big", std::string(256 * 1024, 'x'));
+    store.SetInt("coins", 2);
+    if (store.Commit()) _exit(12);
+    if (!store.SavingFails()) _exit(13);
+    if (store.PendingChanges() != 2) _exit(14);
+    rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+    if (setrlimit(RLIMIT_FSIZE, &unlimited) != 0) _exit(15);
+    if (!store.Commit()) _exit(16);
+    if (store.SavingFails()) _exit(17);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "child status " << status;
+  ASSERT_EQ(WEXITSTATUS(status), 0) << "the child's step that failed";
+  PrefsStore store(file);
+  EXPECT_EQ(store.GetInt("coins"), 2);
+  EXPECT_EQ(store.GetString("big").size(), 256u * 1024);
+}
+
+TEST_F(PrefsFileTest, StoresThatCannotSaveSaySo) {
+  WriteBytes(dir / "plainfile", "not a folder");
+  fs::path deep = dir;
+  while (deep.string().size() < 600) deep /= std::string(100, 'd');
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<PrefsStore>()> make;
+    bool fails;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"memory by choice", [] { return std::make_unique<PrefsStore>(); }, false, ""},
+      {"a usable file", [this] { return std::make_unique<PrefsStore>(file); }, false, ""},
+      {"no file given", [] { return std::make_unique<PrefsStore>(fs::path()); }, true, "no file given"},
+      {"a folder that is a file", [this] { return std::make_unique<PrefsStore>(dir / "plainfile" / "prefs.db"); }, true,
+       "cannot create the folder"},
+      {"a path too long for SQLite", [&deep] { return std::make_unique<PrefsStore>(deep / "prefs.sqlite"); }, true,
+       "the path is too long for SQLite"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lines.clear();
+    auto store = c.make();
+    EXPECT_EQ(store->SavingFails(), c.fails);
+    EXPECT_EQ(store->IsPersistent(), !c.fails && std::string_view(c.name) != "memory by choice");
+    const auto errors = LinesOf(LogType::Error);
+    if (c.fails) {
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_NE(errors[0].message.find(c.says), std::string::npos) << errors[0].message;
+    } else {
+      EXPECT_TRUE(errors.empty());
+    }
+    store->SetInt("x", 3);
+    EXPECT_EQ(store->GetInt("x"), 3);
+    EXPECT_TRUE(store->Commit());
+    EXPECT_EQ(store->SavingFails(), c.fails) << "nothing to retry: the store stays in memory";
+  }
 }
 
 // ---- damaged files ----
