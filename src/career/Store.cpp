@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "career/Counters.hpp"
 #include "career/GameEnum.hpp"
 #include "career/LevelComplete.hpp"
 #include "career/LevelFail.hpp"
@@ -18,7 +19,7 @@ void Store::OnEnable() {
 }
 
 void Store::AddCoins(int coins) {
-  const int total = engine::Prefs::GetInt(GameEnum::totalCoins) + coins;
+  const int total = SaturatingAdd(engine::Prefs::GetInt(GameEnum::totalCoins), coins);
   engine::Prefs::SetInt(GameEnum::totalCoins, total);
   engine::Log::Info("TotalCoins::{0}", total);
   if (SettingsHCT* settings = SettingsHCT::_instance.get()) settings->UpdateCoinText();
