@@ -222,7 +222,9 @@ void Upgrade::BuyClick(int index) {
   if (alreadyOwned) {
     CarUnlockCheck(index);
   } else if (totalCoins < vehicleCost) {
-    StartRoutine(NotEnoughCoin());
+    // Pressed again while the notice shows, it stays its full half second from the last press.
+    StopRoutine(notEnough_);
+    notEnough_ = StartRoutine(NotEnoughCoin());
   } else if (MarkOwned(index)) {
     totalCoins = SaturatingAdd(totalCoins, -static_cast<long long>(vehicleCost));
     engine::Log::Info("totalcoins after purchase::{0}", totalCoins);

@@ -104,6 +104,8 @@ class Upgrade : public engine::Behaviour {
   void SetBrowseEnabled(bool enabled);
   // Marks bike `index` owned in the stored string; false for an index the string cannot hold.
   bool MarkOwned(int index);
+
+  engine::RoutineHandle notEnough_;
 };
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "career/Upgrade.hpp"
 #include "career/UpgradeHandHelp.hpp"
 #include "platform/engine/Prefs.hpp"
+#include "platform/engine/ui/Button.hpp"
 
 using engine::Prefs;
 using game::Upgrade;
@@ -118,7 +119,11 @@ TEST_F(GarageTest, BuyingTheSecondBikeWithExactlyItsPriceAndWithOneCoinShort) {
       EXPECT_EQ(Wallet(), 0);
     } else {
       EXPECT_TRUE(Shown(garage_->notEnoughCoins));
-      RunSeconds(0.6);
+      RunSeconds(0.4);
+      garage_->BuyClick(1);
+      RunSeconds(0.4);
+      EXPECT_TRUE(Shown(garage_->notEnoughCoins));
+      RunSeconds(0.2);
       EXPECT_FALSE(Shown(garage_->notEnoughCoins));
       EXPECT_EQ(Wallet(), c.wallet);
       EXPECT_EQ(Owned(), "1000000000");
@@ -178,6 +183,18 @@ TEST_F(GarageTest, WithEveryBikeOwnedTheSelectButtonStaysWhateverIsBrowsed) {
   Next();
   EXPECT_FALSE(garage_->CarUnlockCheck(1));
   EXPECT_EQ(ButtonsShown(), (Buttons{true, true, true, false}));
+}
+
+TEST_F(GarageTest, TheBikeSlideLocksBrowsingUntilTheBikesAreBack) {
+  OpenGarage();
+  auto* next = garage_->nextBtn->AddComponent<engine::Button>();
+  garage_->BikeTweenGo();
+  RunSeconds(0.3);
+  EXPECT_FLOAT_EQ(garage_->bikesParent->transform().localPosition.x, -5.0f);
+  EXPECT_FALSE(next->interactable);
+  RunSeconds(0.5);
+  EXPECT_FLOAT_EQ(garage_->bikesParent->transform().localPosition.x, 0.0f);
+  EXPECT_TRUE(next->interactable);
 }
 
 TEST_F(GarageTest, OwnershipChangesOnlyForBikesTheStringCanHold) {
