@@ -12,6 +12,8 @@ class AdsManager : public engine::Behaviour {
 
   virtual void ShowInterstitial() = 0;
   virtual void ShowRewardedAds() = 0;
+  // A service that shows no small banner has none to take down.
+  virtual void DestoryBannersmallnew() {}
 };
 
 }  // namespace game

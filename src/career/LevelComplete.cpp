@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ads/AdManager.hpp"
+#include "career/Counters.hpp"
 #include "career/GameEnum.hpp"
 #include "career/Store.hpp"
 #include "menu/AudioClipManager.hpp"
@@ -118,13 +119,13 @@ void LevelComplete::UpdateLevelsUnlock() {
   const int unlocked = engine::Prefs::GetInt(key, 1);
   // Unlocks the level after the one just raced. (Raising the stored count by one instead would unlock two
   // levels when a race beyond the unlocked ones calls this twice, from the finish line and from the page.)
-  if (gm->levelNumber >= unlocked) engine::Prefs::SetInt(key, gm->levelNumber + 1);
+  if (gm->levelNumber >= unlocked) engine::Prefs::SetInt(key, SaturatingAdd(gm->levelNumber, 1));
 }
 
 // ---------------------------------------------------------------- coins
 
 void LevelComplete::GiveRewards(int reward) {
-  engine::Prefs::SetInt(GameEnum::totalCoins, TotalCoins() + reward);
+  engine::Prefs::SetInt(GameEnum::totalCoins, SaturatingAdd(TotalCoins(), reward));
   UpdateCoinText(reward);
   // The race's pick-ups are paid now; left standing they would be paid again by every later race.
   engine::Prefs::SetInt("Mycoins", 0);
@@ -132,7 +133,7 @@ void LevelComplete::GiveRewards(int reward) {
 
 void LevelComplete::UpdateCoinText(int coins) {
   if (totalCoinsText) totalCoinsText->text = std::to_string(TotalCoins());
-  twox = 2 * coins;
+  twox = SaturatingAdd(coins, coins);
   onex = coins;
   if (levelRewardTxt) levelRewardTxt->text = std::to_string(coins);
 }
@@ -151,7 +152,7 @@ void LevelComplete::Two_X() {
   else
     engine::Log::Error("Two_x Button is null!");
   if (totalCoinsText)
-    engine::Prefs::SetInt(GameEnum::totalCoins, TotalCoins() + onex);
+    engine::Prefs::SetInt(GameEnum::totalCoins, SaturatingAdd(TotalCoins(), onex));
   else
     engine::Log::Error("totalCoinsText is null!");
 }

@@ -321,7 +321,9 @@ nlohmann::json AutoPilot::Report() const {
     r["myRank"] = nullptr;
 
   const int after = TotalCoins();
-  r["coins"] = {{"before", totalCoinsBefore_}, {"after", after}, {"paid", after - totalCoinsBefore_},
+  r["coins"] = {{"before", totalCoinsBefore_},
+                {"after", after},
+                {"paid", static_cast<long long>(after) - totalCoinsBefore_},
                 {"picked", coinsPicked_}};
   if (!unlockKey_.empty())
     r["unlockedLevels"] = {{"key", unlockKey_},

@@ -4,6 +4,7 @@
 
 #include "ads/AdManager.hpp"
 #include "ads/AdsManager.hpp"
+#include "career/Counters.hpp"
 #include "career/LevelSelection.hpp"
 #include "career/ModeSelection.hpp"
 #include "career/RewardManager.hpp"
@@ -376,7 +377,7 @@ void GameManager::coinCount() { StartRoutine(CoinScoreRoutine()); }
 
 engine::Routine GameManager::CoinScoreRoutine() {
   SetShown(coinScore, true);
-  engine::Prefs::SetInt("Mycoins", engine::Prefs::GetInt("Mycoins") + 100);
+  engine::Prefs::SetInt("Mycoins", SaturatingAdd(engine::Prefs::GetInt("Mycoins"), 100));
   co_await engine::Wait(0.2f);
   SetShown(coinScore, false);
 }

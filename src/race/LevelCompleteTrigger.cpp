@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/AdsManager.hpp"
+#include "career/Counters.hpp"
 #include "career/GameEnum.hpp"
 #include "career/LevelComplete.hpp"
 #include "career/LevelSelection.hpp"
@@ -145,7 +146,7 @@ void LevelCompleteTrigger::ShowLevelComplete() {
     page->UpdateLevelsUnlock();
   else if (LevelComplete* created = LevelComplete::instance.get())
     created->UpdateLevelsUnlock();
-  LevelSelection::levelNumber += 1;
+  LevelSelection::levelNumber = SaturatingAdd(LevelSelection::levelNumber, 1);
 
   if (!gm) return;
   const std::string event = "complete_lvlno_" + std::to_string(gm->levelNumber);

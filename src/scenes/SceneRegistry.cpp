@@ -5,7 +5,9 @@
 #include "race/AutoPilot.hpp"
 #include "scenes/AutomationTestScene.hpp"
 #include "scenes/BikeBuilder.hpp"
+#include "scenes/BikeCatalog.hpp"
 #include "scenes/InGameScene.hpp"
+#include "scenes/LevelLibrary.hpp"
 #include "scenes/MenuPlaceholderScene.hpp"
 
 namespace game {
@@ -27,5 +29,19 @@ void RegisterGameScenes(engine::Engine& engine) {
 }
 
 const char* StartScene() { return "InGame"; }
+
+int LevelCount() {
+  LevelLibrary library;
+  library.Load();
+  return library.levels().empty() ? 0 : library.levels().back().number;
+}
+
+bool LevelExists(int number) {
+  LevelLibrary library;
+  library.Load();
+  return library.Find(number) != nullptr;
+}
+
+int BikeCount() { return static_cast<int>(BikeCatalog::Load().playerBikes.size()); }
 
 }  // namespace game

@@ -10,4 +10,11 @@ void RegisterGameScenes(engine::Engine& engine);
 // The scene a plain start opens.
 const char* StartScene();
 
+// What the asset folder holds, for checking a launch before the engine starts: the highest level number
+// among the valid level files (0 when there is none), whether that number has a valid file, and the
+// garage bikes of the catalog.
+int LevelCount();
+bool LevelExists(int number);
+int BikeCount();
+
 }  // namespace game

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include "ads/AdManager.hpp"
 #include "ads/AdsManager.hpp"
+#include "career/Counters.hpp"
 #include "career/GameEnum.hpp"
 #include "career/LevelComplete.hpp"
 #include "career/LevelFail.hpp"
@@ -531,6 +533,61 @@ TEST_F(LevelCompleteTest, AddCoinsPaysAndRefreshesTheOpenPages) {
   EXPECT_EQ(lc.totalCoinsText->text, std::to_string(kWallet + 1250));
   EXPECT_EQ(lc.levelRewardTxt->text, "1000");
   EXPECT_EQ(lc.onex, 1000);
+}
+
+TEST(SaturatingAdd, SumsStopAtTheLimitsOfIntAndGoBelowZeroFreely) {
+  struct Case {
+    int total;
+    long long amount;
+    int sum;
+  };
+  const Case cases[] = {
+      {5000, 900, 5900},
+      {5000, -7000, -2000},  // a purchase may leave the wallet below zero
+      {0, 0, 0},
+      {INT_MAX, 0, INT_MAX},
+      {INT_MAX, 1, INT_MAX},
+      {INT_MAX - 50, 100, INT_MAX},
+      {INT_MAX - 100, 100, INT_MAX},
+      {INT_MAX, INT_MAX, INT_MAX},
+      {INT_MAX, -1, INT_MAX - 1},
+      {INT_MIN, 0, INT_MIN},
+      {INT_MIN, -1, INT_MIN},
+      {INT_MIN + 50, -100, INT_MIN},
+      {INT_MIN, 1, INT_MIN + 1},
+      {INT_MIN, INT_MAX, -1},
+      {INT_MAX, INT_MIN, -1},
+      {0, LLONG_MAX, INT_MAX},
+      {0, LLONG_MIN, INT_MIN},
+      {-5, 4LL * INT_MAX, INT_MAX},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SaturatingAdd(c.total, c.amount), c.sum) << c.total << " + " << c.amount;
+}
+
+// A full wallet stays full: the payout, its doubling and a video reward stop at the top, the unlock is kept,
+// and a purchase still takes its price off.
+TEST_F(LevelCompleteTest, AWalletAtTheLimitStaysThereAndTheRaceStillUnlocks) {
+  Prefs::SetInt(GameEnum::totalCoins, INT_MAX);
+  Prefs::SetInt("Mycoins", INT_MAX);
+  Race(playVs::twoPlayers, 2, 4);
+  Prefs::SetInt("levelUnlocked_twoPlayers", 4);
+  FinishIn(1);
+  LevelComplete& lc = Open();
+  EXPECT_EQ(Wallet(), INT_MAX);
+  EXPECT_EQ(Prefs::GetInt("levelUnlocked_twoPlayers"), 5);
+  EXPECT_EQ(lc.onex, INT_MAX);
+  EXPECT_EQ(lc.twox, INT_MAX);
+  lc.Two_X();
+  EXPECT_EQ(Wallet(), INT_MAX);
+  EXPECT_EQ(lc.levelRewardTxt->text, std::to_string(INT_MAX));
+  Store::AddCoins(1000);
+  EXPECT_EQ(Wallet(), INT_MAX);
+  Store::AddCoins(-1000);
+  EXPECT_EQ(Wallet(), INT_MAX - 1000);
+
+  Prefs::SetInt(GameEnum::totalCoins, INT_MIN + 10);
+  Store::AddCoins(-1000);
+  EXPECT_EQ(Wallet(), INT_MIN);
 }
 
 TEST_F(LevelCompleteTest, TheLevelFailPageMarksTheFailureAndTakesTheLoadingCoverAway) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "career/LevelSelection.hpp"
 #include "career/ModeSelection.hpp"
 #include "career/Upgrade.hpp"
@@ -293,6 +295,15 @@ TEST_F(GameManagerTest, ACoinAddsExactlyOneHundredAndShowsThePopUp) {
   RunSeconds(0.25);
   EXPECT_FALSE(Active("coinScore"));
   EXPECT_EQ(engine::Prefs::GetInt("MyCoins", 100), 100);
+}
+
+TEST_F(GameManagerTest, ACoinOnAFullRaceCountLeavesItFull) {
+  GameManager& gm = Load(2);
+  engine::Prefs::SetInt("Mycoins", std::numeric_limits<int>::max() - 50);
+  gm.coinCount();
+  EXPECT_EQ(engine::Prefs::GetInt("Mycoins"), std::numeric_limits<int>::max());
+  gm.coinCount();
+  EXPECT_EQ(engine::Prefs::GetInt("Mycoins"), std::numeric_limits<int>::max());
 }
 
 TEST_F(GameManagerTest, StuntHintFreezesAndTheStuntButtonResumesOnLevelOne) {

@@ -13,6 +13,7 @@
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Resources.hpp"
 #include "scenes/LevelLibrary.hpp"
+#include "scenes/SceneRegistry.hpp"
 
 using namespace game;
 using engine::Vector2;
@@ -410,6 +411,27 @@ TEST_F(LevelLibraryFiles, NoLevelsIsAnError) {
   EXPECT_EQ(log_.Count("No valid level file in levels", engine::LogType::Error), 1);
   EXPECT_EQ(library_.Load("elsewhere"), 0);
   EXPECT_EQ(log_.Count("No valid level file in elsewhere", engine::LogType::Error), 1);
+}
+
+// What the command line checks --level and --bike against: the numbers that exist, not how many files.
+TEST_F(LevelLibraryFiles, TheLaunchChecksSeeLevelNumbersNotPositions) {
+  Write("level01.json", Level(1));
+  Write("level02.json", "{\"format\": ");
+  Write("level03.json", Level(3));
+  EXPECT_EQ(LevelCount(), 3);
+  const std::pair<int, bool> cases[] = {{0, false}, {1, true}, {2, false}, {3, true}, {4, false}, {-1, false}};
+  for (auto [number, exists] : cases) EXPECT_EQ(LevelExists(number), exists) << number;
+  std::filesystem::remove_all(root_ / "levels");
+  EXPECT_EQ(LevelCount(), 0);
+  EXPECT_FALSE(LevelExists(1));
+}
+
+TEST(LaunchChecks, CountTheShippedLevelsAndGarageBikes) {
+  engine::Resources::SetRoot({});
+  EXPECT_EQ(LevelCount(), 31);
+  EXPECT_TRUE(LevelExists(31));
+  EXPECT_FALSE(LevelExists(32));
+  EXPECT_EQ(BikeCount(), 10);
 }
 
 }  // namespace

@@ -41,6 +41,8 @@ struct ApplicationState {
   std::optional<NetworkReachability> reachabilityOverride;
   std::optional<std::string> persistentDataPath;
   bool quitRequested = false;
+  std::optional<Application::QuitError> quitError;
+  bool batchMode = false;
   int targetFrameRate = 60;
   int vSyncCount = 0;
   int screenWidth = 1920;
@@ -251,6 +253,31 @@ bool Application::QuitRequested() {
 void Application::ResetQuit() {
   std::lock_guard lock(State().mutex);
   State().quitRequested = false;
+  State().quitError.reset();
+}
+
+void Application::QuitWithError(int exitCode, std::string reason) {
+  std::lock_guard lock(State().mutex);
+  State().quitRequested = true;
+  if (State().quitError) return;
+  // The reason is printed as one line.
+  std::replace(reason.begin(), reason.end(), '\n', ' ');
+  State().quitError = QuitError{exitCode == 0 ? 1 : exitCode, std::move(reason)};
+}
+
+std::optional<Application::QuitError> Application::quitError() {
+  std::lock_guard lock(State().mutex);
+  return State().quitError;
+}
+
+bool Application::isBatchMode() {
+  std::lock_guard lock(State().mutex);
+  return State().batchMode;
+}
+
+void Application::SetBatchMode(bool batch) {
+  std::lock_guard lock(State().mutex);
+  State().batchMode = batch;
 }
 
 void Application::SetTargetFrameRate(int frameRate) {

@@ -33,7 +33,21 @@ class Application {
 
   static void Quit();
   static bool QuitRequested();
+  // Forgets the quit request and the quit error.
   static void ResetQuit();
+
+  // A run that cannot do its job: quits as Quit does, and the driver then prints `reason` (one line) on
+  // stderr and returns `exitCode` (never 0: 0 becomes 1). The first error of a run is the one kept.
+  struct QuitError {
+    int exitCode = 1;
+    std::string reason;
+  };
+  static void QuitWithError(int exitCode, std::string reason);
+  static std::optional<QuitError> quitError();
+
+  // True when the run has no window and nobody to press a button (the headless driver sets it).
+  static bool isBatchMode();
+  static void SetBatchMode(bool batch);
 
   // Frames per second the driver aims at; -1 (or any value <= 0) means the platform default.
   static void SetTargetFrameRate(int frameRate);

@@ -106,6 +106,7 @@ int Driver::Run(const std::function<void(Engine&)>& registerScenes) {
   auto wallStart = std::chrono::steady_clock::now();
   const double cpuStart = ProcessCpuSeconds();
 
+  Application::SetBatchMode(options_.headless);
   if (!options_.dataDir.empty()) Application::SetPersistentDataPath(options_.dataDir);
   std::filesystem::path dataDir = Application::persistentDataPath();
   std::error_code ec;
@@ -230,6 +231,12 @@ int Driver::Run(const std::function<void(Engine&)>& registerScenes) {
   }
   Prefs::Bind(nullptr);
   Log::RemoveTap(fileTap);
+  // A run that gave up says why last, once everything is saved and reported.
+  if (auto error = Application::quitError(); error && exitCode == 0) {
+    std::cerr << error->reason << "\n";
+    if (logFile) logFile << "[" << LogTypeName(LogType::Error) << "] " << error->reason << "\n";
+    exitCode = error->exitCode;
+  }
   return exitCode;
 }
 

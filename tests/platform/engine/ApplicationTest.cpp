@@ -264,6 +264,27 @@ TEST(AppSettings, QuitFlag) {
   EXPECT_FALSE(Application::QuitRequested());
 }
 
+// A run that gives up keeps its first reason: later errors (a bot giving up as the scene goes) do not
+// overwrite why it stopped; the reason stays one line and the code never reads as success.
+TEST(AppSettings, QuitWithErrorKeepsTheFirstErrorAsOneLine) {
+  Application::ResetQuit();
+  EXPECT_FALSE(Application::quitError());
+  Application::QuitWithError(4, "no valid level file\nnothing to ride");
+  Application::QuitWithError(5, "later");
+  EXPECT_TRUE(Application::QuitRequested());
+  ASSERT_TRUE(Application::quitError());
+  EXPECT_EQ(Application::quitError()->exitCode, 4);
+  EXPECT_EQ(Application::quitError()->reason, "no valid level file nothing to ride");
+  Application::ResetQuit();
+  EXPECT_FALSE(Application::QuitRequested());
+  EXPECT_FALSE(Application::quitError());
+
+  Application::Quit();
+  Application::QuitWithError(0, "zero");
+  EXPECT_EQ(Application::quitError()->exitCode, 1);
+  Application::ResetQuit();
+}
+
 TEST(AppSettings, FrameRateAndVSync) {
   EXPECT_EQ(Application::targetFrameRate(), 60);
   Application::SetTargetFrameRate(30);
