@@ -1,11 +1,15 @@
 #include "scenes/SceneRegistry.hpp"
 
+#include <algorithm>
+
 #include "art/LazyArt.hpp"
 #include "platform/engine/Engine.hpp"
 #include "race/AutoPilot.hpp"
 #include "scenes/AutomationTestScene.hpp"
 #include "scenes/BikeBuilder.hpp"
+#include "scenes/BikeCatalog.hpp"
 #include "scenes/InGameScene.hpp"
+#include "scenes/LevelLibrary.hpp"
 #include "scenes/MenuPlaceholderScene.hpp"
 
 namespace game {
@@ -27,5 +31,21 @@ void RegisterGameScenes(engine::Engine& engine) {
 }
 
 const char* StartScene() { return "InGame"; }
+
+int LevelCount() {
+  LevelLibrary library;
+  library.Load();
+  int highest = 0;
+  for (const LevelFile& level : library.levels()) highest = std::max(highest, level.number);
+  return highest;
+}
+
+bool LevelExists(int number) {
+  LevelLibrary library;
+  library.Load();
+  return library.Find(number) != nullptr;
+}
+
+int BikeCount() { return static_cast<int>(BikeCatalog::Load().playerBikes.size()); }
 
 }  // namespace game
