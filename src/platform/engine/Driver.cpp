@@ -48,9 +48,7 @@ nlohmann::json FrameWork(std::vector<float> ms, int fps, long frames, double cpu
   out["framesPerCpuSecond"] = cpuSeconds > 0 ? static_cast<double>(frames) / cpuSeconds : 0.0;
   if (ms.empty()) return out;
   std::sort(ms.begin(), ms.end());
-  auto at = [&ms](double q) {
-    return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * static_cast<double>(ms.size())))];
-  };
+  auto at = [&ms](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * static_cast<double>(ms.size())))]; };
   const float budget = 1000.0f / static_cast<float>(fps);
   const auto over = static_cast<double>(ms.end() - std::upper_bound(ms.begin(), ms.end(), budget));
   out["medianMs"] = at(0.5);
@@ -148,15 +146,9 @@ nlohmann::json Driver::Report(Engine& engine, long frames, double simulated, dou
     nlohmann::json v;
     v["type"] = PrefsTypeName(e.type);
     switch (e.type) {
-      case PrefsType::Int:
-        v["value"] = e.intValue;
-        break;
-      case PrefsType::Float:
-        v["value"] = e.floatValue;
-        break;
-      case PrefsType::String:
-        v["value"] = e.stringValue;
-        break;
+      case PrefsType::Int: v["value"] = e.intValue; break;
+      case PrefsType::Float: v["value"] = e.floatValue; break;
+      case PrefsType::String: v["value"] = e.stringValue; break;
     }
     prefs[e.key] = v;
   }
@@ -209,8 +201,7 @@ int Driver::Run(const std::function<void(Engine&)>& registerScenes) {
     if (hooks_.createModules) hooks_.createModules(engine, options_);
     registerScenes(engine);
 
-    std::string first =
-        options_.scene.empty() && !engine.buildList().empty() ? engine.buildList().front() : options_.scene;
+    std::string first = options_.scene.empty() && !engine.buildList().empty() ? engine.buildList().front() : options_.scene;
     if (!engine.IsRegistered(first)) {
       Log::Error("Scene '{}' couldn't be loaded because it has not been added to the build settings.", first);
       exitCode = 2;
@@ -260,8 +251,7 @@ int Driver::Run(const std::function<void(Engine&)>& registerScenes) {
       const auto workStart = std::chrono::steady_clock::now();
       engine.Frame();
       if (frames > 0 && workMs.size() < (1u << 20))  // the first frame builds the scene
-        workMs.push_back(
-            std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - workStart).count());
+        workMs.push_back(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - workStart).count());
       ++frames;
       simulated = manual ? frames * kHeadlessFrame : engine.realtime();
       if (!manual) {

@@ -70,33 +70,18 @@ struct Arity {
   int max;
 };
 constexpr Arity kVerbs[] = {
-    {"wait", 1, 1},
-    {"frames", 1, 1},
-    {"press", 1, 1},
-    {"touch", 2, 2},
-    {"key", 2, 2},
-    {"set-pref", 3, 1000},
-    {"expect-scene", 1, 1},
-    {"expect-active", 1, 1},
-    {"expect-inactive", 1, 1},
-    {"expect-text", 1, 1000},
-    {"expect-pref", 2, 1000},
-    {"expect-log", 1, 1000},
-    {"wait-active", 2, 2},
-    {"wait-scene", 2, 2},
-    {"screenshot", 1, 1},
-    {"dump-prefs", 0, 0},
+    {"wait", 1, 1},          {"frames", 1, 1},         {"press", 1, 1},         {"touch", 2, 2},
+    {"key", 2, 2},           {"set-pref", 3, 1000},    {"expect-scene", 1, 1},  {"expect-active", 1, 1},
+    {"expect-inactive", 1, 1}, {"expect-text", 1, 1000}, {"expect-pref", 2, 1000}, {"expect-log", 1, 1000},
+    {"wait-active", 2, 2},   {"wait-scene", 2, 2},     {"screenshot", 1, 1},    {"dump-prefs", 0, 0},
     {"quit", 0, 0},
 };
 
 std::string PrefValueText(const PrefsEntry& e) {
   switch (e.type) {
-    case PrefsType::Int:
-      return std::to_string(e.intValue);
-    case PrefsType::Float:
-      return fmt::format("{}", e.floatValue);
-    case PrefsType::String:
-      return e.stringValue;
+    case PrefsType::Int: return std::to_string(e.intValue);
+    case PrefsType::Float: return fmt::format("{}", e.floatValue);
+    case PrefsType::String: return e.stringValue;
   }
   return {};
 }
