@@ -1,5 +1,6 @@
 // dirtline: the game's entry point. Parses the command line and hands over to the windowed or headless driver.
 #include <CLI/CLI.hpp>
+
 #include <charconv>
 #include <cmath>
 #include <iostream>
