@@ -1,7 +1,11 @@
 // dirtline: the game's entry point. Parses the command line and hands over to the windowed or headless driver.
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <iostream>
+#include <optional>
+#include <string>
 
 #include "platform/engine/Driver.hpp"
 #include "platform/engine/Log.hpp"
@@ -10,25 +14,90 @@
 #include "scenes/InGameScene.hpp"
 #include "scenes/SceneRegistry.hpp"
 
+namespace {
+
+// Whole-text parses: CLI11 takes "nan" and "inf" for a number and folds a seed past 2^64-1 into 2^64-1.
+template <typename Number>
+std::optional<Number> ParseWhole(const std::string& text) {
+  Number value{};
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+const CLI::Validator kSeconds(
+    [](std::string& text) -> std::string {
+      const auto seconds = ParseWhole<double>(text);
+      return seconds && std::isfinite(*seconds) && *seconds >= 0
+                 ? ""
+                 : "expected a number of seconds from 0 on, got " + text;
+    },
+    "SECONDS");
+
+const CLI::Validator kSeed(
+    [](std::string& text) -> std::string {
+      return ParseWhole<std::uint64_t>(text) ? ""
+                                             : "expected a whole number from 0 to 18446744073709551615, got " + text;
+    },
+    "0..2^64-1");
+
+// "1, 3 to 31": the numbers from 1 to `highest` that `exists` holds, runs joined.
+template <typename Exists>
+std::string Runs(int highest, Exists exists) {
+  std::string out;
+  for (int first = 1; first <= highest; ++first) {
+    if (!exists(first)) continue;
+    int last = first;
+    while (last < highest && exists(last + 1)) ++last;
+    out += (out.empty() ? "" : ", ") + std::to_string(first) + (last > first ? " to " + std::to_string(last) : "");
+    first = last;
+  }
+  return out;
+}
+
+// The command line names levels and bikes that exist; the race's own clamping is for stored numbers.
+void CheckContent(const CLI::Option& levelOption, const CLI::Option& bikeOption) {
+  if (levelOption.count() > 0) {
+    const int level = game::RaceLaunch::level;
+    const int highest = game::LevelCount();
+    if (level < 1 || level > highest || !game::LevelExists(level)) {
+      const std::string name = "--level " + std::to_string(level);
+      const std::string runs = Runs(highest, game::LevelExists);
+      if (runs.empty()) throw CLI::ValidationError(name, "there are no levels");
+      if (runs == "1 to " + std::to_string(highest) || runs == "1")
+        throw CLI::ValidationError(name, "there are levels " + runs);
+      throw CLI::ValidationError(name, "there is no level " + std::to_string(level) + "; levels are " + runs);
+    }
+  }
+  if (bikeOption.count() > 0) {
+    const int bike = game::RaceLaunch::bike;
+    const int bikes = game::BikeCount();
+    if (bike < 1 || bike > bikes)
+      throw CLI::ValidationError("--bike " + std::to_string(bike), "there are bikes 1 to " + std::to_string(bikes));
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   CLI::App app{"Dirtline - a side-view dirt-bike racing game", "dirtline"};
   engine::DriverOptions options;
-  std::uint64_t seed = 0;
+  std::string seed;
+  std::string seconds;
   app.set_version_flag("--version", std::string("dirtline ") + DIRTLINE_VERSION);
   app.add_flag("--headless", options.headless, "No window and no sound device; fixed 1/60 s frames, no sleeping");
   app.add_option("--data-dir", options.dataDir, "Folder of the preference store and the log (default: per-user data folder)");
   app.add_option("--scene", options.scene, "Scene to open instead of the start-up scene");
-  auto* seedOption = app.add_option("--seed", seed, "Seed of the game's random numbers");
-  app.add_option("--seconds", options.seconds, "Quit after this many simulated seconds")->check(CLI::NonNegativeNumber);
+  app.add_option("--seed", seed, "Seed of the game's random numbers (0 to 2^64-1)")->check(kSeed);
+  app.add_option("--seconds", seconds, "Quit after this many simulated seconds")->check(kSeconds);
   app.add_option("--script", options.script, "Automation script to run")->check(CLI::ExistingFile);
   app.add_option("--report", options.report, "Write a JSON report here on exit");
   app.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame here on exit");
-  app.add_option("--level", game::RaceLaunch::level, "Level of a race entered directly (from 1)")
-      ->check(CLI::Range(1, 9999));
+  auto* levelOption = app.add_option("--level", game::RaceLaunch::level, "Level of a race entered directly (from 1)");
   app.add_option("--racers", game::RaceLaunch::racers, "Racers in a race entered directly")
       ->check(CLI::IsMember({1, 2, 4, 6}));
-  app.add_option("--bike", game::RaceLaunch::bike, "Garage bike of a race entered directly (from 1)")
-      ->check(CLI::Range(1, 99));
+  auto* bikeOption =
+      app.add_option("--bike", game::RaceLaunch::bike, "Garage bike of a race entered directly (from 1)");
   app.add_flag("--autoplay", game::RaceLaunch::autoplay,
                "A bot rides the player's bike and presses the race's buttons; its results go into the report's "
                "\"race\" section");
@@ -37,9 +106,21 @@ int main(int argc, char** argv) {
                  "Window renderer: auto (the GPU, or SDL's software renderer where OpenGL is a software "
                  "rasteriser), software or opengl")
       ->check(CLI::IsMember({"auto", "software", "opengl"}));
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+    // Reading the levels and bikes for the check logs nothing: the run reads and logs them again once its
+    // log file is open.
+    engine::Log::SetEcho(false);
+    CheckContent(*levelOption, *bikeOption);
+    engine::Log::SetEcho(true);
+    engine::Log::ResetCounts();
+  } catch (const CLI::ParseError& e) {
+    engine::Log::SetEcho(true);
+    return app.exit(e);
+  }
   engine::SetRendererOption(engine::ParseRendererOption(renderer).value_or(engine::RendererOption::Auto));
-  if (*seedOption) options.seed = seed;
+  if (!seed.empty()) options.seed = ParseWhole<std::uint64_t>(seed);
+  if (!seconds.empty()) options.seconds = ParseWhole<double>(seconds).value_or(0);
   if (options.scene.empty()) options.scene = game::StartScene();
 
   engine::Platform platform;

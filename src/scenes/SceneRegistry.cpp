@@ -1,5 +1,7 @@
 #include "scenes/SceneRegistry.hpp"
 
+#include <algorithm>
+
 #include "art/LazyArt.hpp"
 #include "platform/engine/Engine.hpp"
 #include "race/AutoPilot.hpp"

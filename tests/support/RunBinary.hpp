@@ -1,5 +1,6 @@
 #pragma once
 // Runs the real dirtline binary with arguments and collects its exit status and output.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,10 @@ struct RunResult {
 };
 
 RunResult RunDirtline(const std::vector<std::string>& args);
+
+// Runs the binary until `ready` holds (polled, at most `patience` seconds), then sends it `signal` and waits.
+RunResult RunDirtlineUntilSignalled(const std::vector<std::string>& args, int signal,
+                                    const std::function<bool()>& ready, double patience = 10);
 
 // A fresh empty folder under the test temp dir.
 std::string MakeTempDir(const std::string& prefix);

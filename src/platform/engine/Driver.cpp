@@ -1,10 +1,14 @@
 #include "platform/engine/Driver.hpp"
 
+#include <signal.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <thread>
@@ -13,9 +17,12 @@
 #include "platform/engine/Application.hpp"
 #include "platform/engine/DataFolderLock.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/engine/FileWrite.hpp"
 #include "platform/engine/Log.hpp"
+#include "platform/engine/LogFile.hpp"
 #include "platform/engine/Prefs.hpp"
 #include "platform/engine/Random.hpp"
+#include "platform/engine/Resources.hpp"
 #include "platform/engine/ScriptRunner.hpp"
 
 namespace engine {
@@ -64,7 +71,75 @@ int RefuseTakenFolder(const DataFolderLock& lock, const std::filesystem::path& d
   return Driver::kExitDataFolderInUse;
 }
 
+std::atomic<int> stopSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler may only touch a lock-free atomic");
+
+void NoteStopSignal(int number) { stopSignal.store(number, std::memory_order_relaxed); }
+
+// SIGTERM and SIGINT only note themselves while a run is on; the run loop ends the run at its next frame.
+// Installed before the window so SDL keeps its own handlers out, restored afterwards.
+class StopSignals {
+ public:
+  StopSignals() {
+    stopSignal.store(0);
+    struct sigaction action {};
+    action.sa_handler = NoteStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, &previousTerm_);
+    sigaction(SIGINT, &action, &previousInt_);
+  }
+  ~StopSignals() {
+    sigaction(SIGTERM, &previousTerm_, nullptr);
+    sigaction(SIGINT, &previousInt_, nullptr);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+  static int Received() { return stopSignal.load(std::memory_order_relaxed); }
+
+ private:
+  struct sigaction previousTerm_ {};
+  struct sigaction previousInt_ {};
+};
+
 }  // namespace
+
+Driver::Driver(DriverOptions options) : options_(std::move(options)) {}
+
+Driver::~Driver() { CloseLog(); }
+
+// Kept apart so that the order at start stays plain: the data folder first, then the log, then the rest.
+void Driver::OpenLog(const std::filesystem::path& dataDir) {
+  logFile_ = LogFile::Open(dataDir / "dirtline.log");
+  if (logFile_)
+    logTap_ = Log::AddTap([file = logFile_.get()](LogType type, std::string_view line) { file->Line(type, line); });
+}
+
+void Driver::CloseLog() {
+  if (logTap_) Log::RemoveTap(logTap_);
+  logTap_ = 0;
+  logFile_.reset();
+}
+
+void Driver::SayFailure(const std::string& line) {
+  std::fprintf(stderr, "dirtline: %s\n", line.c_str());
+  if (logFile_) logFile_->Line(LogType::Error, line);
+}
+
+bool Driver::WriteScreenshot() {
+  if (options_.screenshot.empty()) return true;
+  std::string why = "there is no renderer";
+  if (hooks_.screenshot && hooks_.screenshot(options_.screenshot, &why)) return true;
+  SayFailure(fmt::format("screenshot {} could not be written: {}", options_.screenshot, why));
+  return false;
+}
+
+bool Driver::WriteReport(const nlohmann::json& report) {
+  const auto failure = WriteWholeFile(options_.report, report.dump(2) + "\n");
+  if (!failure) return true;
+  SayFailure(fmt::format("report {} could not be written: {}", options_.report, *failure));
+  return false;
+}
 
 void Driver::SetReportSection(const std::string& name, std::function<nlohmann::json()> section) {
   Sections()[name] = std::move(section);
@@ -105,6 +180,7 @@ nlohmann::json Driver::Report(Engine& engine, long frames, double simulated, dou
 int Driver::Run(const std::function<void(Engine&)>& registerScenes) {
   auto wallStart = std::chrono::steady_clock::now();
   const double cpuStart = ProcessCpuSeconds();
+  StopSignals stopSignals;
 
   Application::SetBatchMode(options_.headless);
   if (!options_.dataDir.empty()) Application::SetPersistentDataPath(options_.dataDir);
@@ -121,10 +197,8 @@ int Driver::Run(const std::function<void(Engine&)>& registerScenes) {
                  folderLock.failure());
 
   // Every line also goes to a log file in the data folder, whatever the handler does.
-  std::ofstream logFile(dataDir / "dirtline.log", std::ios::trunc);
-  Log::ListenerId fileTap = Log::AddTap([&logFile](LogType type, std::string_view line) {
-    if (logFile) logFile << "[" << LogTypeName(type) << "] " << line << "\n";
-  });
+  OpenLog(dataDir);
+  Log::Info("Assets: {}", Resources::Root().string());
 
   PrefsStore store(dataDir / "prefs.sqlite");
   Prefs::Bind(&store);
@@ -173,6 +247,10 @@ int Driver::Run(const std::function<void(Engine&)>& registerScenes) {
     double deadline = 0;  // when the next windowed frame is due
     std::vector<float> workMs;
     while (exitCode == 0 && !Application::QuitRequested()) {
+      if (const int signal = StopSignals::Received()) {
+        exitCode = 128 + signal;
+        break;
+      }
       if (script) {
         auto status = script->BeforeFrame(simulated);
         if (status == ScriptRunner::Status::Failed) {
@@ -182,7 +260,13 @@ int Driver::Run(const std::function<void(Engine&)>& registerScenes) {
         }
         if (status == ScriptRunner::Status::Finished) break;
       }
-      if (options_.seconds > 0 && simulated + 1e-9 >= options_.seconds) break;
+      if (options_.seconds > 0 && simulated + 1e-9 >= options_.seconds) {
+        if (script) {
+          std::cerr << "script stopped by --seconds at " << script->Position() << "\n";
+          exitCode = 1;
+        }
+        break;
+      }
       double frameStart = engine.clock().Now();
       if (manual) manual->Advance(kHeadlessFrame);
       const auto workStart = std::chrono::steady_clock::now();
@@ -208,35 +292,26 @@ int Driver::Run(const std::function<void(Engine&)>& registerScenes) {
       }
     }
 
-    if (!options_.screenshot.empty()) {
-      if (!hooks_.screenshot || !hooks_.screenshot(options_.screenshot)) {
-        Log::Error("Screenshot {} could not be written", options_.screenshot);
-        if (exitCode == 0) exitCode = 1;
-      }
-    }
+    bool written = WriteScreenshot();
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (!options_.report.empty()) {
-      std::ofstream out(options_.report, std::ios::trunc);
-      if (out) {
-        nlohmann::json report = Report(engine, frames, simulated, wall);
-        report["frameWork"] = FrameWork(std::move(workMs), TargetFps(), frames, ProcessCpuSeconds() - cpuStart);
-        out << report.dump(2) << "\n";
-      } else {
-        Log::Error("Report {} could not be written", options_.report);
-      }
+      nlohmann::json report = Report(engine, frames, simulated, wall);
+      report["frameWork"] = FrameWork(std::move(workMs), TargetFps(), frames, ProcessCpuSeconds() - cpuStart);
+      written = WriteReport(report) && written;
     }
+    if (!written && exitCode == 0) exitCode = 1;
     engine.Shutdown();
     store.Flush();
     if (hooks_.destroyModules) hooks_.destroyModules();
   }
   Prefs::Bind(nullptr);
-  Log::RemoveTap(fileTap);
   // A run that gave up says why last, once everything is saved and reported.
   if (auto error = Application::quitError(); error && exitCode == 0) {
     std::cerr << error->reason << "\n";
-    if (logFile) logFile << "[" << LogTypeName(LogType::Error) << "] " << error->reason << "\n";
+    if (logFile_) logFile_->Line(LogType::Error, error->reason);
     exitCode = error->exitCode;
   }
+  CloseLog();
   return exitCode;
 }
 

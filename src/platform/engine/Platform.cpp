@@ -69,8 +69,10 @@ DriverHooks Platform::Hooks() {
   DriverHooks hooks;
   hooks.createModules = [this](Engine& engine, const DriverOptions& options) { Create(engine, options); };
   hooks.destroyModules = [this] { Destroy(); };
-  hooks.screenshot = [this](const std::string& file) {
-    return modules_ && modules_->renderer && modules_->renderer->SaveScreenshot(file);
+  hooks.screenshot = [this](const std::string& file, std::string* why) {
+    if (modules_ && modules_->renderer) return modules_->renderer->SaveScreenshot(file, why);
+    if (why) *why = "there is no renderer";
+    return false;
   };
   hooks.touch = [](const std::string& name, bool down) { return Input::TouchObject(name, down); };
   hooks.key = [](const std::string& key, bool down) { return Input::InjectKeyByName(key, down); };

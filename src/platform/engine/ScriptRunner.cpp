@@ -36,11 +36,15 @@ std::vector<std::pair<std::string, std::size_t>> Words(const std::string& line) 
   return out;
 }
 
-std::string Unquote(std::string s) {
+std::string Trim(std::string s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
   std::size_t b = 0;
   while (b < s.size() && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-  s = s.substr(b);
+  return s.substr(b);
+}
+
+std::string Unquote(std::string s) {
+  s = Trim(std::move(s));
   if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
   return s;
 }
@@ -111,7 +115,9 @@ std::unique_ptr<ScriptRunner> ScriptRunner::FromFile(const std::string& path, st
 
 std::unique_ptr<ScriptRunner> ScriptRunner::FromText(const std::string& text, std::string& error) {
   std::unique_ptr<ScriptRunner> runner(new ScriptRunner());
-  std::istringstream in(text);
+  // Editors on some systems start a UTF-8 file with a byte-order mark.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  std::istringstream in(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text);
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
@@ -126,10 +132,15 @@ std::unique_ptr<ScriptRunner> ScriptRunner::FromText(const std::string& text, st
         break;
       }
     }
+    if (quoted) {
+      error = fmt::format("script line {}: expected a closing quote, got the end of the line", number);
+      return nullptr;
+    }
     auto words = Words(line);
     if (words.empty()) continue;
     ScriptCommand cmd;
     cmd.line = number;
+    cmd.text = Trim(line);
     cmd.verb = words[0].first;
     for (std::size_t i = 1; i < words.size(); ++i) cmd.args.push_back(words[i].first);
     if (words.size() > 1) cmd.rest = Unquote(line.substr(words[1].second));
@@ -147,6 +158,10 @@ std::unique_ptr<ScriptRunner> ScriptRunner::FromText(const std::string& text, st
       error = fmt::format("script line {}: expected {} argument(s) for {}, got {}", number, arity->min, cmd.verb, n);
       return nullptr;
     }
+    if (cmd.verb == "set-pref" && cmd.args[0].empty()) {
+      error = fmt::format("script line {}: expected a preference key, got an empty one", number);
+      return nullptr;
+    }
     runner->commands_.push_back(std::move(cmd));
   }
   return runner;
@@ -155,6 +170,11 @@ std::unique_ptr<ScriptRunner> ScriptRunner::FromText(const std::string& text, st
 void ScriptRunner::Fail(const ScriptCommand& cmd, const std::string& expected, const std::string& got) {
   status_ = Status::Failed;
   failure_ = fmt::format("script line {}: expected {}, got {}", cmd.line, expected, got);
+}
+
+std::string ScriptRunner::Position() const {
+  if (next_ >= commands_.size()) return "the end";
+  return fmt::format("line {}: {}", commands_[next_].line, commands_[next_].text);
 }
 
 ScriptRunner::Status ScriptRunner::BeforeFrame(double now) {
@@ -268,8 +288,8 @@ bool ScriptRunner::Execute(const ScriptCommand& cmd, double now) {
       Prefs::SetInt(a[0], static_cast<std::int32_t>(v));
     } else if (type == "float") {
       double v = 0;
-      if (!ParseDouble(value, v)) {
-        Fail(cmd, "a number", value);
+      if (!ParseDouble(value, v) || !std::isfinite(static_cast<float>(v))) {
+        Fail(cmd, "a number within a float's range", value);
         return false;
       }
       Prefs::SetFloat(a[0], static_cast<float>(v));
@@ -330,8 +350,9 @@ bool ScriptRunner::Execute(const ScriptCommand& cmd, double now) {
     return false;
   }
   if (verb == "screenshot") {
-    if (!hooks_.screenshot || !hooks_.screenshot(a[0])) {
-      Fail(cmd, fmt::format("a screenshot written to {}", a[0]), "no screenshot");
+    std::string why = "no screenshot";
+    if (!hooks_.screenshot || !hooks_.screenshot(a[0], &why)) {
+      Fail(cmd, fmt::format("a screenshot written to {}", a[0]), why);
       return false;
     }
     return true;

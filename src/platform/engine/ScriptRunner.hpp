@@ -4,7 +4,8 @@
 //   set-pref KEY int|float|string VALUE | expect-scene NAME | expect-active NAME | expect-inactive NAME
 //   expect-text NAME TEXT | expect-pref KEY VALUE | expect-log TEXT | wait-active NAME SECONDS
 //   wait-scene NAME SECONDS | screenshot FILE | dump-prefs | quit
-// Arguments may be double-quoted to hold spaces; TEXT and VALUE take the rest of the line.
+// Arguments may be double-quoted to hold spaces; TEXT and VALUE take the rest of the line. A UTF-8 byte-order
+// mark at the start is skipped.
 // Waits count simulated wall-clock seconds: frames keep running whatever the time scale.
 #include <cstddef>
 #include <functional>
@@ -18,6 +19,7 @@ namespace engine {
 
 struct ScriptCommand {
   int line = 0;
+  std::string text;  // the line as written, without its comment
   std::string verb;
   std::vector<std::string> args;
   // The line from the first, second or third argument on, for TEXT / VALUE that may hold spaces.
@@ -30,7 +32,7 @@ struct ScriptCommand {
 struct ScriptHooks {
   std::function<bool(const std::string& name, bool down)> touch;
   std::function<bool(const std::string& key, bool down)> key;
-  std::function<bool(const std::string& file)> screenshot;
+  std::function<bool(const std::string& file, std::string* why)> screenshot;
 };
 
 class ScriptRunner {
@@ -48,6 +50,8 @@ class ScriptRunner {
   Status BeforeFrame(double realtimeNow);
   Status status() const { return status_; }
   const std::string& failure() const { return failure_; }
+  // The command in progress or next, as "line 12: wait 30"; "the end" once every command ran.
+  std::string Position() const;
 
   ~ScriptRunner();
   ScriptRunner(const ScriptRunner&) = delete;

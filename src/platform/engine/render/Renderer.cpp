@@ -7,12 +7,15 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Application.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/engine/FileWrite.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Time.hpp"
@@ -676,25 +679,57 @@ SDL_Surface* ReadTarget(SDL_Renderer* r, int w, int h) {
   return s;
 }
 
+// The PNG made in memory, so that writing the file is one checked step of its own.
+std::optional<std::string> EncodePng(SDL_Surface* surface) {
+  std::string bytes;
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return std::nullopt;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &bytes;
+  rw->size = [](SDL_RWops* ctx) -> Sint64 {
+    return static_cast<Sint64>(static_cast<std::string*>(ctx->hidden.unknown.data1)->size());
+  };
+  rw->seek = [](SDL_RWops* ctx, Sint64 offset, int whence) -> Sint64 {
+    const auto size = static_cast<Sint64>(static_cast<std::string*>(ctx->hidden.unknown.data1)->size());
+    return whence == RW_SEEK_CUR && offset == 0 ? size : SDL_SetError("a PNG in memory is written in one go");
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* ctx, const void* data, size_t size, size_t count) -> size_t {
+    static_cast<std::string*>(ctx->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+    return count;
+  };
+  rw->close = [](SDL_RWops* ctx) -> int {
+    SDL_FreeRW(ctx);
+    return 0;
+  };
+  if (IMG_SavePNG_RW(surface, rw, 1) != 0) return std::nullopt;
+  return bytes;
+}
+
 }  // namespace
 
-bool Renderer::SaveScreenshot(const std::string& path) {
+bool Renderer::SaveScreenshot(const std::string& path, std::string* why) {
   EnsureFrame();
   Impl& im = *impl_;
-  bool ok = false;
+  std::optional<std::string> png;
   if (window_) {
     SDL_Surface* s = ReadTarget(im.backend.renderer, im.width, im.height);
     if (s) {
-      ok = IMG_SavePNG(s, path.c_str()) == 0;
+      png = EncodePng(s);
       SDL_FreeSurface(s);
     }
     SDL_RenderPresent(im.backend.renderer);
   } else {
     SDL_RenderFlush(im.backend.renderer);
-    ok = IMG_SavePNG(im.surface, path.c_str()) == 0;
+    png = EncodePng(im.surface);
   }
-  if (!ok) Log::Error("Screenshot {} could not be written: {}", path, SDL_GetError());
-  return ok;
+  std::optional<std::string> failure = png ? WriteWholeFile(path, *png) : std::optional<std::string>(SDL_GetError());
+  if (!failure) return true;
+  if (why)
+    *why = *failure;
+  else
+    Log::Error("Screenshot {} could not be written: {}", path, *failure);
+  return false;
 }
 
 std::uint32_t Renderer::ReadPixelRGBA(int x, int y) {

@@ -52,8 +52,9 @@ class Renderer final : public EngineModule {
   void EndFrame() override;
   // Draws a frame now, whatever renderEveryFrame says.
   void RenderNow();
-  // Writes a PNG of the current frame, rendering it first if this frame was not drawn yet.
-  bool SaveScreenshot(const std::string& path);
+  // Writes a PNG of the current frame, rendering it first if this frame was not drawn yet. On failure the
+  // reason goes to `why` when given, else to the log.
+  bool SaveScreenshot(const std::string& path, std::string* why = nullptr);
   // A pixel of the last drawn frame (rendering one if none was), from the top-left corner.
   Color ReadPixel(int x, int y);
   // 0xRRGGBBAA of the same.
