@@ -8,12 +8,12 @@
 
 #include "platform/engine/Scene.hpp"
 #include "platform/engine/render/Drawable.hpp"
+#include "platform/engine/render/PixmapBackend.hpp"
 #include "platform/engine/render/RenderContext.hpp"
 #include "scenes/BikeBuilder.hpp"
 #include "scenes/BikeCatalog.hpp"
 #include "scenes/art/BikeArt.hpp"
 #include "scenes/art/BikeGeometry.hpp"
-#include "scenes/art/PixmapBackend.hpp"
 #include "scenes/art/RiderBackDrawable.hpp"
 #include "scenes/art/RiderDrawable.hpp"
 
@@ -69,7 +69,7 @@ engine::Pixmap BikePictureArt::Draw(int bikeIndex) {
   std::sort(items.begin(), items.end(),
             [](const Item& a, const Item& b) { return a.z != b.z ? a.z > b.z : a.order < b.order; });
 
-  PixmapBackend backend(kWidth, kHeight);
+  engine::PixmapBackend backend(kWidth, kHeight);
   engine::RenderContext context(backend, kWidth, kHeight);
   const float s = kPixelsPerMetre;
   const engine::Affine2 toPixels{s, 0, 0, -s, 0.5f * kWidth - kCentreX * s, kGroundPixel + kGround * s};

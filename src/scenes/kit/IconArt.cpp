@@ -39,59 +39,6 @@ void RoundedTriangle(Pixmap& pm, Vector2 a, Vector2 b, Vector2 c, float radius, 
   pm.Line(sc, sa, radius * 2, color);
 }
 
-void Arc(Pixmap& pm, Vector2 centre, float radius, float fromDeg, float toDeg, float width, Color color) {
-  constexpr float kStep = 4.0f;
-  int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(toDeg - fromDeg) / kStep)));
-  Pixmap stroke(pm.width(), pm.height());
-  for (int i = 0; i < steps; ++i) {
-    float a0 = fromDeg + (toDeg - fromDeg) * static_cast<float>(i) / static_cast<float>(steps);
-    float a1 = fromDeg + (toDeg - fromDeg) * static_cast<float>(i + 1) / static_cast<float>(steps);
-    stroke.Line(Polar(centre, radius, a0), Polar(centre, radius, a1), width, Color::white());
-  }
-  // Drawn as one mask so overlapping segment caps do not darken the joins.
-  for (int y = 0; y < pm.height(); ++y)
-    for (int x = 0; x < pm.width(); ++x)
-      if (float cover = stroke.GetPixel(x, y).a; cover > 0) pm.BlendPixel(x, y, color.WithAlpha(color.a * cover));
-}
-
-// Any simple polygon, covered by 4 x 4 samples per pixel: shared edges of a fan of triangles would show seams.
-void FillPolygon(Pixmap& pm, const std::vector<Vector2>& points, Color color) {
-  float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
-  for (Vector2 p : points) {
-    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-  }
-  auto inside = [&](float x, float y) {
-    bool in = false;
-    for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
-      Vector2 a = points[i], b = points[j];
-      if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) in = !in;
-    }
-    return in;
-  };
-  for (int y = std::max(0, static_cast<int>(minY)); y <= std::min(pm.height() - 1, static_cast<int>(maxY) + 1); ++y)
-    for (int x = std::max(0, static_cast<int>(minX)); x <= std::min(pm.width() - 1, static_cast<int>(maxX) + 1); ++x) {
-      int hits = 0;
-      for (int sy = 0; sy < 4; ++sy)
-        for (int sx = 0; sx < 4; ++sx)
-          if (inside(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4,
-                     static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4))
-            ++hits;
-      if (hits > 0) pm.BlendPixel(x, y, color.WithAlpha(color.a * static_cast<float>(hits) / 16));
-    }
-}
-
-// Cuts the mask's shape out of the picture.
-void Erase(Pixmap& pm, const Pixmap& mask) {
-  for (int y = 0; y < pm.height(); ++y)
-    for (int x = 0; x < pm.width(); ++x) {
-      float cut = mask.GetPixel(x, y).a;
-      if (cut <= 0) continue;
-      Color c = pm.GetPixel(x, y);
-      pm.SetPixel(x, y, c.WithAlpha(c.a * (1 - cut)));
-    }
-}
-
 Pixmap DrawPause() {
   Pixmap pm(kSize, kSize);
   pm.FillRoundedRect(64, 50, 48, 156, 16, kInk);
@@ -110,7 +57,7 @@ Pixmap DrawRetry() {
   Vector2 c{128, 136};
   float r = 80;
   constexpr float kEnd = 268;  // screen angles, y down: the arc runs clockwise from the right to the top
-  Arc(pm, c, r, -10, kEnd, 32, kInk);
+  pm.Arc(c, r, -10, kEnd, 32, kInk);
   float a = kEnd * engine::kDeg2Rad;
   Vector2 tangent{-std::sin(a), std::cos(a)};
   Vector2 normal{std::cos(a), std::sin(a)};
@@ -126,7 +73,7 @@ Pixmap DrawHome() {
   pm.FillRoundedRect(50, 112, 156, 116, 16, kInk);
   Pixmap door(kSize, kSize);
   door.FillRoundedRect(106, 156, 44, 90, 12, Color::white());
-  Erase(pm, door);
+  pm.Erase(door);
   return pm;
 }
 
@@ -140,7 +87,7 @@ Pixmap DrawCoin() {
   // An embossed bar in the middle, like a coin's stamp.
   pm.FillRoundedRect(110, 78, 36, 100, 18, Color::Hex(0xE89A12));
   pm.FillRoundedRect(114, 82, 28, 88, 14, Color::Hex(0xFFD766));
-  Arc(pm, c, 90, 200, 250, 14, Color{1, 1, 1, 0.85f});
+  pm.Arc(c, 90, 200, 250, 14, Color{1, 1, 1, 0.85f});
   pm.FillCircle(c.x - 20, c.y - 94, 7, Color{1, 1, 1, 0.85f});
   return pm;
 }
@@ -150,14 +97,14 @@ Pixmap DrawLock() {
   pm.FillRing(128, 104, 44, 72, kInk);
   Pixmap lower(kSize, kSize);
   lower.FillRect(0, 104, kSize, kSize - 104, Color::white());
-  Erase(pm, lower);
+  pm.Erase(lower);
   pm.FillRoundedRect(56, 96, 28, 30, 4, kInk);
   pm.FillRoundedRect(172, 96, 28, 30, 4, kInk);
   pm.FillRoundedRect(36, 116, 184, 124, 28, kInk);
   Pixmap hole(kSize, kSize);
   hole.FillCircle(128, 166, 20, Color::white());
   hole.FillRoundedRect(117, 170, 22, 42, 9, Color::white());
-  Erase(pm, hole);
+  pm.Erase(hole);
   return pm;
 }
 
@@ -167,7 +114,7 @@ Pixmap DrawStar() {
   std::vector<Vector2> points;
   for (int i = 0; i < 10; ++i)
     points.push_back(Polar(c, i % 2 == 0 ? 106.0f : 46.0f, -90.0f + 36.0f * static_cast<float>(i)));
-  FillPolygon(pm, points, kInk);
+  pm.FillPolygon(points, kInk);
   // Rounded tips.
   Pixmap rim(kSize, kSize);
   for (int i = 0; i < 10; ++i) rim.Line(points[i], points[(i + 1) % 10], 12, Color::white());
@@ -186,7 +133,7 @@ Pixmap DrawVideo() {
   Pixmap reels(kSize, kSize);
   reels.FillCircle(64, 66, 12, Color::white());
   reels.FillCircle(136, 66, 12, Color::white());
-  Erase(pm, reels);
+  pm.Erase(reels);
   return pm;
 }
 
@@ -257,7 +204,7 @@ Pixmap DrawSpinner() {
     float t0 = static_cast<float>(i) / kSegments, t1 = static_cast<float>(i + 1) / kSegments;
     // The tail fades out behind the head.
     Pixmap segment(kSize, kSize);
-    Arc(segment, c, 92, -90 + kSweep * t0, -90 + kSweep * t1, 28, Color::white());
+    segment.Arc(c, 92, -90 + kSweep * t0, -90 + kSweep * t1, 28, Color::white());
     float alpha = 0.08f + 0.92f * t1 * t1;
     for (int y = 0; y < kSize; ++y)
       for (int x = 0; x < kSize; ++x)

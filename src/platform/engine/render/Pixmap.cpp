@@ -44,7 +44,8 @@ float SegmentDistance(Vector2 p, Vector2 a, Vector2 b) {
 }  // namespace
 
 Pixmap::Pixmap(int width, int height, Color fill)
-    : width_(std::max(1, width)), height_(std::max(1, height)),
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), PackRGBA(fill)) {}
 
 Color Pixmap::GetPixel(int x, int y) const {
@@ -127,7 +128,8 @@ Pixmap& Pixmap::Noise(Color a, Color b, int cells, std::uint32_t seed, int octav
 Pixmap& Pixmap::Speckle(Color a, Color b, std::uint32_t seed) {
   for (int y = 0; y < height_; ++y)
     for (int x = 0; x < width_; ++x)
-      BlendPixel(x, y, Color::Lerp(a, b, Unit(Hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), seed))));
+      BlendPixel(x, y,
+                 Color::Lerp(a, b, Unit(Hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), seed))));
   return *this;
 }
 
@@ -207,6 +209,71 @@ Pixmap& Pixmap::Line(Vector2 from, Vector2 to, float width, Color c) {
       float d = SegmentDistance({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, from, to);
       float cover = std::clamp(r - d + 0.5f, 0.0f, 1.0f);
       if (cover > 0) BlendPixel(x, y, c.WithAlpha(c.a * cover));
+    }
+  return *this;
+}
+
+Pixmap& Pixmap::Arc(Vector2 centre, float radius, float fromDeg, float toDeg, float width, Color c) {
+  constexpr float kStep = 4.0f;
+  auto at = [&](float degrees) {
+    const float a = degrees * kDeg2Rad;
+    return centre + Vector2{std::cos(a), std::sin(a)} * radius;
+  };
+  const int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(toDeg - fromDeg) / kStep)));
+  Pixmap stroke(width_, height_);
+  for (int i = 0; i < steps; ++i) {
+    const float a0 = fromDeg + (toDeg - fromDeg) * static_cast<float>(i) / static_cast<float>(steps);
+    const float a1 = fromDeg + (toDeg - fromDeg) * static_cast<float>(i + 1) / static_cast<float>(steps);
+    stroke.Line(at(a0), at(a1), width, Color::white());
+  }
+  return BlendMask(stroke, c);
+}
+
+Pixmap& Pixmap::FillPolygon(std::span<const Vector2> points, Color c) {
+  if (points.size() < 3) return *this;
+  float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+  for (Vector2 p : points) {
+    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+  }
+  // Even-odd: a sample is inside when a ray to its right crosses the outline an odd number of times.
+  auto inside = [&](float x, float y) {
+    bool in = false;
+    for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+      const Vector2 a = points[i], b = points[j];
+      if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) in = !in;
+    }
+    return in;
+  };
+  const int y0 = std::max(0, static_cast<int>(minY)), y1 = std::min(height_ - 1, static_cast<int>(maxY) + 1);
+  const int x0 = std::max(0, static_cast<int>(minX)), x1 = std::min(width_ - 1, static_cast<int>(maxX) + 1);
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) {
+      int hits = 0;
+      for (int sy = 0; sy < 4; ++sy)
+        for (int sx = 0; sx < 4; ++sx)
+          if (inside(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4,
+                     static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4))
+            ++hits;
+      if (hits > 0) BlendPixel(x, y, c.WithAlpha(c.a * static_cast<float>(hits) / 16));
+    }
+  return *this;
+}
+
+Pixmap& Pixmap::BlendMask(const Pixmap& mask, Color c) {
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x)
+      if (const float cover = mask.GetPixel(x, y).a; cover > 0) BlendPixel(x, y, c.WithAlpha(c.a * cover));
+  return *this;
+}
+
+Pixmap& Pixmap::Erase(const Pixmap& mask) {
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) {
+      const float cut = mask.GetPixel(x, y).a;
+      if (cut <= 0) continue;
+      const Color c = GetPixel(x, y);
+      SetPixel(x, y, c.WithAlpha(c.a * (1 - cut)));
     }
   return *this;
 }
