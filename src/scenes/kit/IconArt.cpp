@@ -22,23 +22,6 @@ Vector2 Polar(Vector2 centre, float radius, float degrees) {
   return centre + Vector2{std::cos(a), std::sin(a)} * radius;
 }
 
-// A triangle with its corners rounded by `radius`: the triangle shrunk about its incentre, grown back by
-// stroking its edges.
-void RoundedTriangle(Pixmap& pm, Vector2 a, Vector2 b, Vector2 c, float radius, Color color) {
-  float la = Vector2::Distance(b, c), lb = Vector2::Distance(a, c), lc = Vector2::Distance(a, b);
-  float perimeter = la + lb + lc;
-  Vector2 incentre = (a * la + b * lb + c * lc) / perimeter;
-  float area = std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
-  float inradius = area / (perimeter * 0.5f);
-  float k = std::max(0.05f, (inradius - radius) / inradius);
-  auto shrink = [&](Vector2 p) { return incentre + (p - incentre) * k; };
-  Vector2 sa = shrink(a), sb = shrink(b), sc = shrink(c);
-  pm.FillTriangle(sa, sb, sc, color);
-  pm.Line(sa, sb, radius * 2, color);
-  pm.Line(sb, sc, radius * 2, color);
-  pm.Line(sc, sa, radius * 2, color);
-}
-
 Pixmap DrawPause() {
   Pixmap pm(kSize, kSize);
   pm.FillRoundedRect(64, 50, 48, 156, 16, kInk);
@@ -48,7 +31,7 @@ Pixmap DrawPause() {
 
 Pixmap DrawPlay() {
   Pixmap pm(kSize, kSize);
-  RoundedTriangle(pm, {78, 40}, {78, 216}, {218, 128}, 18, kInk);
+  pm.FillRoundedTriangle({78, 40}, {78, 216}, {218, 128}, 18, kInk);
   return pm;
 }
 
@@ -62,14 +45,14 @@ Pixmap DrawRetry() {
   Vector2 tangent{-std::sin(a), std::cos(a)};
   Vector2 normal{std::cos(a), std::sin(a)};
   Vector2 base = Polar(c, r, kEnd);
-  RoundedTriangle(pm, base + normal * 46, base - normal * 46, base + tangent * 58, 6, kInk);
+  pm.FillRoundedTriangle(base + normal * 46, base - normal * 46, base + tangent * 58, 6, kInk);
   return pm;
 }
 
 Pixmap DrawHome() {
   Pixmap pm(kSize, kSize);
   pm.FillRoundedRect(164, 46, 30, 64, 6, kInk);
-  RoundedTriangle(pm, {128, 24}, {14, 132}, {242, 132}, 12, kInk);
+  pm.FillRoundedTriangle({128, 24}, {14, 132}, {242, 132}, 12, kInk);
   pm.FillRoundedRect(50, 112, 156, 116, 16, kInk);
   Pixmap door(kSize, kSize);
   door.FillRoundedRect(106, 156, 44, 90, 12, Color::white());
@@ -129,7 +112,7 @@ Pixmap DrawVideo() {
   pm.FillCircle(64, 66, 34, kInk);
   pm.FillCircle(136, 66, 34, kInk);
   pm.FillRoundedRect(18, 100, 152, 112, 24, kInk);
-  RoundedTriangle(pm, {150, 156}, {238, 104}, {238, 208}, 12, kInk);
+  pm.FillRoundedTriangle({150, 156}, {238, 104}, {238, 208}, 12, kInk);
   Pixmap reels(kSize, kSize);
   reels.FillCircle(64, 66, 12, Color::white());
   reels.FillCircle(136, 66, 12, Color::white());
@@ -166,33 +149,8 @@ Pixmap DrawSnowflake() {
 Pixmap DrawArrow() {
   Pixmap pm(kSize, kSize);
   pm.FillRoundedRect(20, 98, 132, 60, 20, kInk);
-  RoundedTriangle(pm, {116, 26}, {116, 230}, {240, 128}, 14, kInk);
+  pm.FillRoundedTriangle({116, 26}, {116, 230}, {240, 128}, 14, kInk);
   return pm;
-}
-
-// The picture turned by quarter turns clockwise (square pictures only).
-Pixmap Turned(const Pixmap& pm, int quarters) {
-  Pixmap out(pm.width(), pm.height());
-  const int n = pm.width() - 1;
-  for (int y = 0; y < pm.height(); ++y)
-    for (int x = 0; x < pm.width(); ++x) {
-      Color c = pm.GetPixel(x, y);
-      switch (((quarters % 4) + 4) % 4) {
-        case 1:
-          out.SetPixel(n - y, x, c);
-          break;
-        case 2:
-          out.SetPixel(n - x, n - y, c);
-          break;
-        case 3:
-          out.SetPixel(y, n - x, c);
-          break;
-        default:
-          out.SetPixel(x, y, c);
-          break;
-      }
-    }
-  return out;
 }
 
 Pixmap DrawSpinner() {
@@ -272,11 +230,11 @@ engine::Pixmap IconArt::Draw(IconKind kind) {
     case IconKind::Arrow:
       return DrawArrow();
     case IconKind::ArrowDown:
-      return Turned(DrawArrow(), 1);
+      return DrawArrow().Turned(1);
     case IconKind::ArrowLeft:
-      return Turned(DrawArrow(), 2);
+      return DrawArrow().Turned(2);
     case IconKind::ArrowUp:
-      return Turned(DrawArrow(), 3);
+      return DrawArrow().Turned(3);
     case IconKind::Spinner:
       return DrawSpinner();
     case IconKind::Bike:

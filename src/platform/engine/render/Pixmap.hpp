@@ -37,6 +37,8 @@ class Pixmap {
   Pixmap& FillRing(float cx, float cy, float innerRadius, float outerRadius, Color c);
   Pixmap& FillRoundedRect(float x, float y, float w, float h, float radius, Color c);
   Pixmap& FillTriangle(Vector2 a, Vector2 b, Vector2 c, Color color);
+  // Its corners rounded by `radius` (kept under the triangle's inner circle).
+  Pixmap& FillRoundedTriangle(Vector2 a, Vector2 b, Vector2 c, float radius, Color color);
   Pixmap& Line(Vector2 from, Vector2 to, float width, Color c);
   // A stroke along the circle about `centre` from `fromDeg` to `toDeg` (y down: growing angles turn
   // clockwise), laid down as one mask so the caps of its pieces do not darken where they overlap.
@@ -50,6 +52,9 @@ class Pixmap {
   Pixmap& BlendMask(const Pixmap& mask, Color c);
   // The mask's shape cut out of the picture.
   Pixmap& Erase(const Pixmap& mask);
+
+  // The picture turned clockwise by quarter turns (negative: anticlockwise).
+  Pixmap Turned(int quarters) const;
 
   TextureHandle ToTexture(FilterMode filter = FilterMode::Bilinear, std::string name = {}) const;
 

@@ -251,4 +251,63 @@ TEST(RenderPixmapShapes, ArcIsOneMaskAndEraseCutsByTheMask) {
   EXPECT_EQ(tinted.GetPixel(0, 0).a, 0.0f);
 }
 
+// Rounding takes the sharp corners off and leaves the middle whole; a triangle with no inside draws nothing.
+TEST(RenderPixmapShapes, RoundedTriangleLosesOnlyItsCorners) {
+  const Vector2 a{4, 4}, b{60, 4}, c{4, 60};
+  Pixmap sharp(64, 64), round(64, 64);
+  sharp.FillTriangle(a, b, c, Color::white());
+  round.FillRoundedTriangle(a, b, c, 8, Color::white());
+  EXPECT_GT(sharp.GetPixel(5, 5).a, 0.9f);
+  EXPECT_LT(round.GetPixel(5, 5).a, 0.1f);
+  EXPECT_EQ(round.GetPixel(20, 20).a, 1.0f);
+  EXPECT_EQ(round.GetPixel(40, 40).a, 0.0f);
+  // Each corner of angle t loses r^2 (cot(t/2) - (pi - t)/2): 79 at either 45 degree corner, 14 at the right angle.
+  EXPECT_NEAR(TotalCover(sharp) - TotalCover(round), 172.0f, 20.0f);
+
+  Pixmap none(16, 16);
+  none.FillRoundedTriangle({2, 2}, {2, 2}, {2, 2}, 3, Color::white())
+      .FillRoundedTriangle({1, 1}, {5, 5}, {9, 9}, 3, Color::white());
+  EXPECT_EQ(TotalCover(none), 0.0f);
+}
+
+// A 3 x 2 picture with every pixel its own, turned each way: where each pixel lands, and the size it turns to.
+TEST(RenderPixmapShapes, TurnedMovesEveryPixelByQuarterTurns) {
+  Pixmap pm(3, 2);
+  for (std::size_t i = 0; i < pm.pixels().size(); ++i) pm.pixels()[i] = static_cast<std::uint32_t>(i + 1);
+  struct Case {
+    int quarters;
+    int width, height;
+    std::vector<std::uint32_t> pixels;  // rows top to bottom
+  };
+  // Before: 1 2 3 / 4 5 6.
+  const Case cases[] = {{0, 3, 2, {1, 2, 3, 4, 5, 6}}, {1, 2, 3, {4, 1, 5, 2, 6, 3}},  {2, 3, 2, {6, 5, 4, 3, 2, 1}},
+                        {3, 2, 3, {3, 6, 2, 5, 1, 4}}, {-1, 2, 3, {3, 6, 2, 5, 1, 4}}, {5, 2, 3, {4, 1, 5, 2, 6, 3}}};
+  for (const Case& k : cases) {
+    const Pixmap turned = pm.Turned(k.quarters);
+    EXPECT_EQ(turned.width(), k.width) << k.quarters;
+    EXPECT_EQ(turned.height(), k.height) << k.quarters;
+    EXPECT_EQ(turned.pixels(), k.pixels) << k.quarters;
+  }
+}
+
+// Shapes placed beyond what an int holds, or at NaN, draw nothing and never overflow a pixel bound (the
+// sanitised build checks the casts); a sweep of many turns stays a bounded amount of work.
+TEST(RenderPixmapShapes, ShapesFarOffThePictureOrAtNaNDrawNothing) {
+  const float far = 1e30f, nan = std::numeric_limits<float>::quiet_NaN();
+  Pixmap pm(16, 16, Color{0, 1, 0, 1});
+  const std::vector<std::uint32_t> before = pm.pixels();
+  for (float v : {far, -far, nan}) {
+    pm.FillCircle(v, 8, 4, Color::white())
+        .FillRing(8, v, 2, 4, Color::white())
+        .FillRoundedRect(v, v, 4, 4, 1, Color::white())
+        .FillTriangle({v, 0}, {v, 8}, {v, 4}, Color::white())
+        .FillRoundedTriangle({v, v}, {v, 2}, {2, v}, 1, Color::white())
+        .Line({v, v}, {v, v}, 2, Color::white());
+    const std::vector<Vector2> outline = {{v, 0}, {v, 8}, {v, 4}};
+    pm.FillPolygon(outline, Color::white());
+    pm.Arc({v, v}, 4, 0, far, 2, Color::white());
+  }
+  EXPECT_EQ(pm.pixels(), before);
+}
+
 }  // namespace
