@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/render/Rasteriser.hpp"
+
 namespace engine {
 namespace {
 
@@ -178,8 +180,8 @@ Pixmap& Pixmap::FillRoundedRect(float x, float y, float w, float h, float radius
 }
 
 Pixmap& Pixmap::FillTriangle(Vector2 a, Vector2 b, Vector2 c, Color color) {
-  auto edge = [](Vector2 p, Vector2 q, Vector2 r) { return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x); };
-  float area = edge(a, b, c);
+  using raster::Edge;
+  float area = Edge(a, b, c);
   if (std::fabs(area) < 1e-6f) return *this;
   if (area < 0) std::swap(b, c);
   int x0 = Clamped(std::floor(std::min({a.x, b.x, c.x})) - 1, 0, width_);
@@ -195,7 +197,7 @@ Pixmap& Pixmap::FillTriangle(Vector2 a, Vector2 b, Vector2 c, Color color) {
       bool inside = true;
       for (int i = 0; i < 3; ++i) {
         Vector2 p0 = v[i], p1 = v[(i + 1) % 3];
-        if (edge(p0, p1, p) < 0) inside = false;
+        if (Edge(p0, p1, p) < 0) inside = false;
         d = std::min(d, SegmentDistance(p, p0, p1));
       }
       float cover = std::clamp(inside ? 0.5f + d : 0.5f - d, 0.0f, 1.0f);
