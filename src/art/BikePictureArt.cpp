@@ -9,11 +9,11 @@
 #include "art/BikeArt.hpp"
 #include "art/BikeGeometry.hpp"
 #include "art/BikeLooks.hpp"
-#include "art/PixmapBackend.hpp"
 #include "art/RiderBackDrawable.hpp"
 #include "art/RiderDrawable.hpp"
 #include "platform/engine/Scene.hpp"
 #include "platform/engine/render/Drawable.hpp"
+#include "platform/engine/render/PixmapBackend.hpp"
 #include "platform/engine/render/RenderContext.hpp"
 
 namespace game {
@@ -61,7 +61,7 @@ engine::Pixmap BikePictureArt::Draw(int bikeIndex) {
   std::sort(items.begin(), items.end(),
             [](const Item& a, const Item& b) { return a.z != b.z ? a.z > b.z : a.order < b.order; });
 
-  PixmapBackend backend(kWidth, kHeight);
+  engine::PixmapBackend backend(kWidth, kHeight);
   engine::RenderContext context(backend, kWidth, kHeight);
   const float s = kPixelsPerMetre;
   const engine::Affine2 toPixels{s, 0, 0, -s, 0.5f * kWidth - kCentreX * s, kGroundPixel + kGround * s};

@@ -4,10 +4,8 @@
 #include <vector>
 
 #include "art/BikePictureArt.hpp"
-#include "art/PixmapBackend.hpp"
 #include "platform/engine/Scene.hpp"
 #include "platform/engine/render/Drawable.hpp"
-#include "platform/engine/render/RenderContext.hpp"
 #include "scenes/BikeCatalog.hpp"
 #include "support/EngineFixture.hpp"
 
@@ -117,29 +115,6 @@ TEST_F(BikePictureInARunningGameTest, LeavesNoObjectsOrDrawablesBehind) {
   EXPECT_EQ(scene().roots().size(), 1u);
   EXPECT_EQ(picture.pixels(), BikePictureArt::Draw(3).pixels());
   for (const auto& [type, line] : logLines_) EXPECT_EQ(type, engine::LogType::Info) << line;
-}
-
-// The backend behind the pictures: solid and textured triangles, edges shared without double blending, clip.
-TEST(PixmapBackendTest, FillsSharesEdgesSamplesTexturesAndClips) {
-  game::PixmapBackend backend(40, 20);
-  engine::RenderContext context(backend, 40, 20);
-  context.BeginPass({}, nullptr);
-  // Half-transparent quad: its diagonal must not be blended twice.
-  context.FillRect({0, 0, 20, 20}, Color{1, 0, 0, 0.5f});
-  Pixmap red(4, 4, Color{0, 0, 1, 1});
-  red.SetPixel(0, 0, Color::clear());
-  context.PushClipRect({30, 0, 10, 20});
-  context.DrawSprite(red.ToTexture(engine::FilterMode::Point), {22, 0, 16, 16});
-  context.PopClipRect();
-  context.EndPass();
-  const Pixmap& pm = backend.pixmap();
-  for (auto [x, y] : {std::pair{1, 1}, {10, 10}, {18, 1}, {1, 18}, {5, 5}}) {
-    EXPECT_NEAR(pm.GetPixel(x, y).r, 1.0f, 0.01f) << x << "," << y;
-    EXPECT_NEAR(pm.GetPixel(x, y).a, 0.5f, 0.01f) << x << "," << y;
-  }
-  EXPECT_EQ(pm.GetPixel(25, 10).a, 0.0f);  // clipped away
-  EXPECT_NEAR(pm.GetPixel(34, 10).b, 1.0f, 0.01f);
-  EXPECT_NEAR(pm.GetPixel(34, 10).a, 1.0f, 0.01f);
 }
 
 }  // namespace

@@ -22,76 +22,6 @@ Vector2 Polar(Vector2 centre, float radius, float degrees) {
   return centre + Vector2{std::cos(a), std::sin(a)} * radius;
 }
 
-// A triangle with its corners rounded by `radius`: the triangle shrunk about its incentre, grown back by
-// stroking its edges.
-void RoundedTriangle(Pixmap& pm, Vector2 a, Vector2 b, Vector2 c, float radius, Color color) {
-  float la = Vector2::Distance(b, c), lb = Vector2::Distance(a, c), lc = Vector2::Distance(a, b);
-  float perimeter = la + lb + lc;
-  Vector2 incentre = (a * la + b * lb + c * lc) / perimeter;
-  float area = std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
-  float inradius = area / (perimeter * 0.5f);
-  float k = std::max(0.05f, (inradius - radius) / inradius);
-  auto shrink = [&](Vector2 p) { return incentre + (p - incentre) * k; };
-  Vector2 sa = shrink(a), sb = shrink(b), sc = shrink(c);
-  pm.FillTriangle(sa, sb, sc, color);
-  pm.Line(sa, sb, radius * 2, color);
-  pm.Line(sb, sc, radius * 2, color);
-  pm.Line(sc, sa, radius * 2, color);
-}
-
-void Arc(Pixmap& pm, Vector2 centre, float radius, float fromDeg, float toDeg, float width, Color color) {
-  constexpr float kStep = 4.0f;
-  int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(toDeg - fromDeg) / kStep)));
-  Pixmap stroke(pm.width(), pm.height());
-  for (int i = 0; i < steps; ++i) {
-    float a0 = fromDeg + (toDeg - fromDeg) * static_cast<float>(i) / static_cast<float>(steps);
-    float a1 = fromDeg + (toDeg - fromDeg) * static_cast<float>(i + 1) / static_cast<float>(steps);
-    stroke.Line(Polar(centre, radius, a0), Polar(centre, radius, a1), width, Color::white());
-  }
-  // Drawn as one mask so overlapping segment caps do not darken the joins.
-  for (int y = 0; y < pm.height(); ++y)
-    for (int x = 0; x < pm.width(); ++x)
-      if (float cover = stroke.GetPixel(x, y).a; cover > 0) pm.BlendPixel(x, y, color.WithAlpha(color.a * cover));
-}
-
-// Any simple polygon, covered by 4 x 4 samples per pixel: shared edges of a fan of triangles would show seams.
-void FillPolygon(Pixmap& pm, const std::vector<Vector2>& points, Color color) {
-  float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
-  for (Vector2 p : points) {
-    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-  }
-  auto inside = [&](float x, float y) {
-    bool in = false;
-    for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
-      Vector2 a = points[i], b = points[j];
-      if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) in = !in;
-    }
-    return in;
-  };
-  for (int y = std::max(0, static_cast<int>(minY)); y <= std::min(pm.height() - 1, static_cast<int>(maxY) + 1); ++y)
-    for (int x = std::max(0, static_cast<int>(minX)); x <= std::min(pm.width() - 1, static_cast<int>(maxX) + 1); ++x) {
-      int hits = 0;
-      for (int sy = 0; sy < 4; ++sy)
-        for (int sx = 0; sx < 4; ++sx)
-          if (inside(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4,
-                     static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4))
-            ++hits;
-      if (hits > 0) pm.BlendPixel(x, y, color.WithAlpha(color.a * static_cast<float>(hits) / 16));
-    }
-}
-
-// Cuts the mask's shape out of the picture.
-void Erase(Pixmap& pm, const Pixmap& mask) {
-  for (int y = 0; y < pm.height(); ++y)
-    for (int x = 0; x < pm.width(); ++x) {
-      float cut = mask.GetPixel(x, y).a;
-      if (cut <= 0) continue;
-      Color c = pm.GetPixel(x, y);
-      pm.SetPixel(x, y, c.WithAlpha(c.a * (1 - cut)));
-    }
-}
-
 Pixmap DrawPause() {
   Pixmap pm(kSize, kSize);
   pm.FillRoundedRect(64, 50, 48, 156, 16, kInk);
@@ -101,7 +31,7 @@ Pixmap DrawPause() {
 
 Pixmap DrawPlay() {
   Pixmap pm(kSize, kSize);
-  RoundedTriangle(pm, {78, 40}, {78, 216}, {218, 128}, 18, kInk);
+  pm.FillRoundedTriangle({78, 40}, {78, 216}, {218, 128}, 18, kInk);
   return pm;
 }
 
@@ -110,23 +40,23 @@ Pixmap DrawRetry() {
   Vector2 c{128, 136};
   float r = 80;
   constexpr float kEnd = 268;  // screen angles, y down: the arc runs clockwise from the right to the top
-  Arc(pm, c, r, -10, kEnd, 32, kInk);
+  pm.Arc(c, r, -10, kEnd, 32, kInk);
   float a = kEnd * engine::kDeg2Rad;
   Vector2 tangent{-std::sin(a), std::cos(a)};
   Vector2 normal{std::cos(a), std::sin(a)};
   Vector2 base = Polar(c, r, kEnd);
-  RoundedTriangle(pm, base + normal * 46, base - normal * 46, base + tangent * 58, 6, kInk);
+  pm.FillRoundedTriangle(base + normal * 46, base - normal * 46, base + tangent * 58, 6, kInk);
   return pm;
 }
 
 Pixmap DrawHome() {
   Pixmap pm(kSize, kSize);
   pm.FillRoundedRect(164, 46, 30, 64, 6, kInk);
-  RoundedTriangle(pm, {128, 24}, {14, 132}, {242, 132}, 12, kInk);
+  pm.FillRoundedTriangle({128, 24}, {14, 132}, {242, 132}, 12, kInk);
   pm.FillRoundedRect(50, 112, 156, 116, 16, kInk);
   Pixmap door(kSize, kSize);
   door.FillRoundedRect(106, 156, 44, 90, 12, Color::white());
-  Erase(pm, door);
+  pm.Erase(door);
   return pm;
 }
 
@@ -140,7 +70,7 @@ Pixmap DrawCoin() {
   // An embossed bar in the middle, like a coin's stamp.
   pm.FillRoundedRect(110, 78, 36, 100, 18, Color::Hex(0xE89A12));
   pm.FillRoundedRect(114, 82, 28, 88, 14, Color::Hex(0xFFD766));
-  Arc(pm, c, 90, 200, 250, 14, Color{1, 1, 1, 0.85f});
+  pm.Arc(c, 90, 200, 250, 14, Color{1, 1, 1, 0.85f});
   pm.FillCircle(c.x - 20, c.y - 94, 7, Color{1, 1, 1, 0.85f});
   return pm;
 }
@@ -150,14 +80,14 @@ Pixmap DrawLock() {
   pm.FillRing(128, 104, 44, 72, kInk);
   Pixmap lower(kSize, kSize);
   lower.FillRect(0, 104, kSize, kSize - 104, Color::white());
-  Erase(pm, lower);
+  pm.Erase(lower);
   pm.FillRoundedRect(56, 96, 28, 30, 4, kInk);
   pm.FillRoundedRect(172, 96, 28, 30, 4, kInk);
   pm.FillRoundedRect(36, 116, 184, 124, 28, kInk);
   Pixmap hole(kSize, kSize);
   hole.FillCircle(128, 166, 20, Color::white());
   hole.FillRoundedRect(117, 170, 22, 42, 9, Color::white());
-  Erase(pm, hole);
+  pm.Erase(hole);
   return pm;
 }
 
@@ -167,7 +97,7 @@ Pixmap DrawStar() {
   std::vector<Vector2> points;
   for (int i = 0; i < 10; ++i)
     points.push_back(Polar(c, i % 2 == 0 ? 106.0f : 46.0f, -90.0f + 36.0f * static_cast<float>(i)));
-  FillPolygon(pm, points, kInk);
+  pm.FillPolygon(points, kInk);
   // Rounded tips.
   Pixmap rim(kSize, kSize);
   for (int i = 0; i < 10; ++i) rim.Line(points[i], points[(i + 1) % 10], 12, Color::white());
@@ -182,11 +112,11 @@ Pixmap DrawVideo() {
   pm.FillCircle(64, 66, 34, kInk);
   pm.FillCircle(136, 66, 34, kInk);
   pm.FillRoundedRect(18, 100, 152, 112, 24, kInk);
-  RoundedTriangle(pm, {150, 156}, {238, 104}, {238, 208}, 12, kInk);
+  pm.FillRoundedTriangle({150, 156}, {238, 104}, {238, 208}, 12, kInk);
   Pixmap reels(kSize, kSize);
   reels.FillCircle(64, 66, 12, Color::white());
   reels.FillCircle(136, 66, 12, Color::white());
-  Erase(pm, reels);
+  pm.Erase(reels);
   return pm;
 }
 
@@ -219,33 +149,8 @@ Pixmap DrawSnowflake() {
 Pixmap DrawArrow() {
   Pixmap pm(kSize, kSize);
   pm.FillRoundedRect(20, 98, 132, 60, 20, kInk);
-  RoundedTriangle(pm, {116, 26}, {116, 230}, {240, 128}, 14, kInk);
+  pm.FillRoundedTriangle({116, 26}, {116, 230}, {240, 128}, 14, kInk);
   return pm;
-}
-
-// The picture turned by quarter turns clockwise (square pictures only).
-Pixmap Turned(const Pixmap& pm, int quarters) {
-  Pixmap out(pm.width(), pm.height());
-  const int n = pm.width() - 1;
-  for (int y = 0; y < pm.height(); ++y)
-    for (int x = 0; x < pm.width(); ++x) {
-      Color c = pm.GetPixel(x, y);
-      switch (((quarters % 4) + 4) % 4) {
-        case 1:
-          out.SetPixel(n - y, x, c);
-          break;
-        case 2:
-          out.SetPixel(n - x, n - y, c);
-          break;
-        case 3:
-          out.SetPixel(y, n - x, c);
-          break;
-        default:
-          out.SetPixel(x, y, c);
-          break;
-      }
-    }
-  return out;
 }
 
 Pixmap DrawSpinner() {
@@ -257,7 +162,7 @@ Pixmap DrawSpinner() {
     float t0 = static_cast<float>(i) / kSegments, t1 = static_cast<float>(i + 1) / kSegments;
     // The tail fades out behind the head.
     Pixmap segment(kSize, kSize);
-    Arc(segment, c, 92, -90 + kSweep * t0, -90 + kSweep * t1, 28, Color::white());
+    segment.Arc(c, 92, -90 + kSweep * t0, -90 + kSweep * t1, 28, Color::white());
     float alpha = 0.08f + 0.92f * t1 * t1;
     for (int y = 0; y < kSize; ++y)
       for (int x = 0; x < kSize; ++x)
@@ -325,11 +230,11 @@ engine::Pixmap IconArt::Draw(IconKind kind) {
     case IconKind::Arrow:
       return DrawArrow();
     case IconKind::ArrowDown:
-      return Turned(DrawArrow(), 1);
+      return DrawArrow().Turned(1);
     case IconKind::ArrowLeft:
-      return Turned(DrawArrow(), 2);
+      return DrawArrow().Turned(2);
     case IconKind::ArrowUp:
-      return Turned(DrawArrow(), 3);
+      return DrawArrow().Turned(3);
     case IconKind::Spinner:
       return DrawSpinner();
     case IconKind::Bike:

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/render/Rasteriser.hpp"
+
 namespace engine {
 namespace {
 
@@ -34,6 +36,13 @@ float TileNoise(float x, float y, int cellsX, int cellsY, std::uint32_t seed) {
   return top + (bottom - top) * fy;
 }
 
+// A pixel bound as an int, kept within lo..hi first: a shape far off the picture (or NaN, which gives lo)
+// must not overflow the cast.
+int Clamped(float v, int lo, int hi) {
+  if (!(v > static_cast<float>(lo))) return lo;
+  return v < static_cast<float>(hi) ? static_cast<int>(v) : hi;
+}
+
 float SegmentDistance(Vector2 p, Vector2 a, Vector2 b) {
   Vector2 ab = b - a;
   float len2 = ab.sqrMagnitude();
@@ -44,7 +53,8 @@ float SegmentDistance(Vector2 p, Vector2 a, Vector2 b) {
 }  // namespace
 
 Pixmap::Pixmap(int width, int height, Color fill)
-    : width_(std::max(1, width)), height_(std::max(1, height)),
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), PackRGBA(fill)) {}
 
 Color Pixmap::GetPixel(int x, int y) const {
@@ -127,17 +137,18 @@ Pixmap& Pixmap::Noise(Color a, Color b, int cells, std::uint32_t seed, int octav
 Pixmap& Pixmap::Speckle(Color a, Color b, std::uint32_t seed) {
   for (int y = 0; y < height_; ++y)
     for (int x = 0; x < width_; ++x)
-      BlendPixel(x, y, Color::Lerp(a, b, Unit(Hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), seed))));
+      BlendPixel(x, y,
+                 Color::Lerp(a, b, Unit(Hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), seed))));
   return *this;
 }
 
 Pixmap& Pixmap::FillCircle(float cx, float cy, float radius, Color c) { return FillRing(cx, cy, -1.0f, radius, c); }
 
 Pixmap& Pixmap::FillRing(float cx, float cy, float innerRadius, float outerRadius, Color c) {
-  int x0 = std::max(0, static_cast<int>(std::floor(cx - outerRadius - 1)));
-  int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(cx + outerRadius + 1)));
-  int y0 = std::max(0, static_cast<int>(std::floor(cy - outerRadius - 1)));
-  int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(cy + outerRadius + 1)));
+  int x0 = Clamped(std::floor(cx - outerRadius - 1), 0, width_);
+  int x1 = Clamped(std::ceil(cx + outerRadius + 1), -1, width_ - 1);
+  int y0 = Clamped(std::floor(cy - outerRadius - 1), 0, height_);
+  int y1 = Clamped(std::ceil(cy + outerRadius + 1), -1, height_ - 1);
   for (int y = y0; y <= y1; ++y) {
     for (int x = x0; x <= x1; ++x) {
       float d = std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy);
@@ -152,8 +163,8 @@ Pixmap& Pixmap::FillRing(float cx, float cy, float innerRadius, float outerRadiu
 Pixmap& Pixmap::FillRoundedRect(float x, float y, float w, float h, float radius, Color c) {
   radius = std::clamp(radius, 0.0f, std::min(w, h) * 0.5f);
   float hx = w * 0.5f, hy = h * 0.5f, mx = x + hx, my = y + hy;
-  int x0 = std::max(0, static_cast<int>(std::floor(x))), x1 = std::min(width_ - 1, static_cast<int>(std::ceil(x + w)));
-  int y0 = std::max(0, static_cast<int>(std::floor(y))), y1 = std::min(height_ - 1, static_cast<int>(std::ceil(y + h)));
+  int x0 = Clamped(std::floor(x), 0, width_), x1 = Clamped(std::ceil(x + w), -1, width_ - 1);
+  int y0 = Clamped(std::floor(y), 0, height_), y1 = Clamped(std::ceil(y + h), -1, height_ - 1);
   for (int py = y0; py <= y1; ++py) {
     for (int px = x0; px <= x1; ++px) {
       // Signed distance to a rounded box.
@@ -169,14 +180,14 @@ Pixmap& Pixmap::FillRoundedRect(float x, float y, float w, float h, float radius
 }
 
 Pixmap& Pixmap::FillTriangle(Vector2 a, Vector2 b, Vector2 c, Color color) {
-  auto edge = [](Vector2 p, Vector2 q, Vector2 r) { return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x); };
-  float area = edge(a, b, c);
+  using raster::Edge;
+  float area = Edge(a, b, c);
   if (std::fabs(area) < 1e-6f) return *this;
   if (area < 0) std::swap(b, c);
-  int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))) - 1);
-  int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))) + 1);
-  int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))) - 1);
-  int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))) + 1);
+  int x0 = Clamped(std::floor(std::min({a.x, b.x, c.x})) - 1, 0, width_);
+  int x1 = Clamped(std::ceil(std::max({a.x, b.x, c.x})) + 1, -1, width_ - 1);
+  int y0 = Clamped(std::floor(std::min({a.y, b.y, c.y})) - 1, 0, height_);
+  int y1 = Clamped(std::ceil(std::max({a.y, b.y, c.y})) + 1, -1, height_ - 1);
   Vector2 v[3] = {a, b, c};
   for (int y = y0; y <= y1; ++y) {
     for (int x = x0; x <= x1; ++x) {
@@ -186,7 +197,7 @@ Pixmap& Pixmap::FillTriangle(Vector2 a, Vector2 b, Vector2 c, Color color) {
       bool inside = true;
       for (int i = 0; i < 3; ++i) {
         Vector2 p0 = v[i], p1 = v[(i + 1) % 3];
-        if (edge(p0, p1, p) < 0) inside = false;
+        if (Edge(p0, p1, p) < 0) inside = false;
         d = std::min(d, SegmentDistance(p, p0, p1));
       }
       float cover = std::clamp(inside ? 0.5f + d : 0.5f - d, 0.0f, 1.0f);
@@ -196,12 +207,29 @@ Pixmap& Pixmap::FillTriangle(Vector2 a, Vector2 b, Vector2 c, Color color) {
   return *this;
 }
 
+// The triangle shrunk about its incentre, grown back by stroking its edges.
+Pixmap& Pixmap::FillRoundedTriangle(Vector2 a, Vector2 b, Vector2 c, float radius, Color color) {
+  float la = Vector2::Distance(b, c), lb = Vector2::Distance(a, c), lc = Vector2::Distance(a, b);
+  float perimeter = la + lb + lc;
+  Vector2 incentre = (a * la + b * lb + c * lc) / perimeter;
+  float area = std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+  float inradius = area / (perimeter * 0.5f);
+  if (!(inradius > 0)) return *this;
+  float k = std::max(0.05f, (inradius - radius) / inradius);
+  auto shrink = [&](Vector2 p) { return incentre + (p - incentre) * k; };
+  Vector2 sa = shrink(a), sb = shrink(b), sc = shrink(c);
+  FillTriangle(sa, sb, sc, color);
+  Line(sa, sb, radius * 2, color);
+  Line(sb, sc, radius * 2, color);
+  return Line(sc, sa, radius * 2, color);
+}
+
 Pixmap& Pixmap::Line(Vector2 from, Vector2 to, float width, Color c) {
   float r = width * 0.5f;
-  int x0 = std::max(0, static_cast<int>(std::floor(std::min(from.x, to.x) - r - 1)));
-  int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(std::max(from.x, to.x) + r + 1)));
-  int y0 = std::max(0, static_cast<int>(std::floor(std::min(from.y, to.y) - r - 1)));
-  int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(std::max(from.y, to.y) + r + 1)));
+  int x0 = Clamped(std::floor(std::min(from.x, to.x) - r - 1), 0, width_);
+  int x1 = Clamped(std::ceil(std::max(from.x, to.x) + r + 1), -1, width_ - 1);
+  int y0 = Clamped(std::floor(std::min(from.y, to.y) - r - 1), 0, height_);
+  int y1 = Clamped(std::ceil(std::max(from.y, to.y) + r + 1), -1, height_ - 1);
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x) {
       float d = SegmentDistance({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, from, to);
@@ -209,6 +237,86 @@ Pixmap& Pixmap::Line(Vector2 from, Vector2 to, float width, Color c) {
       if (cover > 0) BlendPixel(x, y, c.WithAlpha(c.a * cover));
     }
   return *this;
+}
+
+Pixmap& Pixmap::Arc(Vector2 centre, float radius, float fromDeg, float toDeg, float width, Color c) {
+  constexpr float kStep = 4.0f;
+  auto at = [&](float degrees) {
+    const float a = degrees * kDeg2Rad;
+    return centre + Vector2{std::cos(a), std::sin(a)} * radius;
+  };
+  // Past two turns the stroke only goes over itself again.
+  const float sweep = std::fabs(toDeg - fromDeg) <= 720.0f ? std::fabs(toDeg - fromDeg) : 720.0f;
+  const int steps = std::max(1, static_cast<int>(std::ceil(sweep / kStep)));
+  Pixmap stroke(width_, height_);
+  for (int i = 0; i < steps; ++i) {
+    const float a0 = fromDeg + (toDeg - fromDeg) * static_cast<float>(i) / static_cast<float>(steps);
+    const float a1 = fromDeg + (toDeg - fromDeg) * static_cast<float>(i + 1) / static_cast<float>(steps);
+    stroke.Line(at(a0), at(a1), width, Color::white());
+  }
+  return BlendMask(stroke, c);
+}
+
+Pixmap& Pixmap::FillPolygon(std::span<const Vector2> points, Color c) {
+  if (points.size() < 3) return *this;
+  float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+  for (Vector2 p : points) {
+    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+  }
+  // Even-odd: a sample is inside when a ray to its right crosses the outline an odd number of times.
+  auto inside = [&](float x, float y) {
+    bool in = false;
+    for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+      const Vector2 a = points[i], b = points[j];
+      if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) in = !in;
+    }
+    return in;
+  };
+  const int y0 = Clamped(minY, 0, height_), y1 = Clamped(maxY, -2, height_ - 2) + 1;
+  const int x0 = Clamped(minX, 0, width_), x1 = Clamped(maxX, -2, width_ - 2) + 1;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) {
+      int hits = 0;
+      for (int sy = 0; sy < 4; ++sy)
+        for (int sx = 0; sx < 4; ++sx)
+          if (inside(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4,
+                     static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4))
+            ++hits;
+      if (hits > 0) BlendPixel(x, y, c.WithAlpha(c.a * static_cast<float>(hits) / 16));
+    }
+  return *this;
+}
+
+Pixmap& Pixmap::BlendMask(const Pixmap& mask, Color c) {
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x)
+      if (const float cover = mask.GetPixel(x, y).a; cover > 0) BlendPixel(x, y, c.WithAlpha(c.a * cover));
+  return *this;
+}
+
+Pixmap& Pixmap::Erase(const Pixmap& mask) {
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) {
+      const float cut = mask.GetPixel(x, y).a;
+      if (cut <= 0) continue;
+      const Color c = GetPixel(x, y);
+      SetPixel(x, y, c.WithAlpha(c.a * (1 - cut)));
+    }
+  return *this;
+}
+
+Pixmap Pixmap::Turned(int quarters) const {
+  const int turn = ((quarters % 4) + 4) % 4;
+  Pixmap out(turn % 2 == 0 ? width_ : height_, turn % 2 == 0 ? height_ : width_);
+  const int w = width_ - 1, h = height_ - 1;
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) {
+      const int tx = turn == 0 ? x : turn == 1 ? h - y : turn == 2 ? w - x : y;
+      const int ty = turn == 0 ? y : turn == 1 ? x : turn == 2 ? h - y : w - x;
+      out.pixels_[static_cast<std::size_t>(ty * out.width_ + tx)] = pixels_[static_cast<std::size_t>(y * width_ + x)];
+    }
+  return out;
 }
 
 TextureHandle Pixmap::ToTexture(FilterMode filter, std::string name) const {
