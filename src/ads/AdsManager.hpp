@@ -12,6 +12,7 @@ class AdsManager : public engine::Behaviour {
 
   virtual void ShowInterstitial() = 0;
   virtual void ShowRewardedAds() = 0;
+  virtual void ShowBanner() {}
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "menu/SettingsHCT.hpp"
 
 #include "career/GameEnum.hpp"
+#include "menu/PageHandler.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Prefs.hpp"
 #include "platform/engine/audio/AudioListener.hpp"
@@ -12,7 +13,10 @@ void SettingsHCT::Start() {
   CheckSound();
 }
 
-void SettingsHCT::OnEnable() { UpdateCoinText(); }
+void SettingsHCT::OnEnable() {
+  UpdateCoinText();
+  if (PageHandler* pages = PageHandler::_instance.get()) pages->pageType = PageHandler::pageTypeEnum::settings;
+}
 
 void SettingsHCT::CheckSound() {
   if (soundValue == 1) {
