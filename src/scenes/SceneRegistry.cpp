@@ -7,6 +7,7 @@
 #include "scenes/BikeBuilder.hpp"
 #include "scenes/InGameScene.hpp"
 #include "scenes/MenuPlaceholderScene.hpp"
+#include "scenes/SampleScenes.hpp"
 
 namespace game {
 
@@ -16,6 +17,7 @@ void RegisterGameScenes(engine::Engine& engine) {
   engine.AddSceneLoaded([](engine::Scene&) { LazyArt::SceneBuilt(); });
   engine.RegisterScene("AutomationTest", BuildAutomationTestScene);
   engine.RegisterScene("MainMenu", BuildMenuPlaceholderScene);
+  engine.RegisterScene("LevelSelectionSample", BuildLevelSelectionSampleScene);
   engine.RegisterScene("InGame", [](engine::Scene& scene) {
     // An autoplayed career rides on: the level a continue led to replaces the command line's level.
     if (RaceLaunch::autoplay && AutoPilot::continuedTo > 0) RaceLaunch::level = AutoPilot::continuedTo;

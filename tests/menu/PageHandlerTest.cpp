@@ -20,10 +20,12 @@
 #include "platform/engine/audio/AudioSystem.hpp"
 #include "platform/engine/tween/TweenModule.hpp"
 #include "platform/engine/ui/FocusNavigator.hpp"
+#include "platform/engine/ui/Ui.hpp"
 #include "platform/engine/ui/UiTestSupport.hpp"
 #include "platform/services/analytics/Analytics.hpp"
 #include "promo/ExitPopUp.hpp"
 #include "race/GameManager.hpp"
+#include "scenes/SampleScenes.hpp"
 
 using namespace game;
 using engine::GameObject;
@@ -513,7 +515,8 @@ class MenuSampleTest : public testsupport::EngineFixture {
   void SetUp() override {
     EngineFixture::SetUp();
     Prefs::Bind(&prefs_);
-    engine_->RegisterScene("LevelSelectionSample", [](engine::Scene& s) { s.CreateObject("SampleLevels"); });
+    engine_->RegisterScene("LevelSelectionSample", BuildLevelSelectionSampleScene);
+    engine_->RegisterScene("MainMenu", [](engine::Scene& s) { s.CreateObject("Menu"); });
     policy_ = scene().CreateObject("AdManager").AddComponent<FakePolicy>();
     AdManager::_instance = policy_;
     GameObject& page = scene().CreateObject("MenuSample", nullptr, false);
@@ -577,6 +580,18 @@ TEST_F(MenuSampleTest, ItsButtonsForwardToThePolicyAndPlayOpensTheSampleLevels) 
   Step();
   EXPECT_TRUE(Logged("PlayClick"));
   EXPECT_EQ(engine_->activeScene().name(), "LevelSelectionSample");
+}
+
+TEST_F(MenuSampleTest, TheSampleLevelsShowTheSampleCoinsAndLeadBackToTheMenu) {
+  policy_->videos.clear();
+  sample_->WatchVideo();
+  policy_->videos[0](true);
+  sample_->PlayClick();
+  Step();
+  EXPECT_EQ(engine::Ui::DisplayedText("Coins"), "Coins:1100");
+  EXPECT_TRUE(engine::Ui::PressByName("Back"));
+  Step();
+  EXPECT_EQ(engine_->activeScene().name(), "MainMenu");
 }
 
 }  // namespace

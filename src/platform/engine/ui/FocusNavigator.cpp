@@ -308,8 +308,15 @@ void FocusNavigator::DrawScreen(RenderContext& context) {
   Vector2 points[4];
   for (int i = 0; i < 4; ++i) points[i] = {corners[i].x * sx, corners[i].y * sy};
   const Canvas* canvas = canvas_.get();
-  const float width = ringWidth * (canvas ? canvas->ScaleFactorFor(target) : 1.0f);
-  context.StrokePolyline(points, width, ringColor, true);
+  const float scale = canvas ? canvas->ScaleFactorFor(target) : 1.0f;
+  const float width = ringWidth * scale;
+  const bool upright = std::fabs(points[0].x - points[1].x) < 0.5f && std::fabs(points[0].y - points[3].y) < 0.5f;
+  if (!upright) {
+    context.StrokePolyline(points, width, ringColor, true);
+    return;
+  }
+  const Rect box{points[0].x, points[0].y, points[2].x - points[0].x, points[2].y - points[0].y};
+  context.StrokeRoundedRect(box, ringCornerRadius * scale, width, ringColor);
 }
 
 }  // namespace engine

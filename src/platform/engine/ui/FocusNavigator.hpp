@@ -33,8 +33,9 @@ class FocusNavigator : public Behaviour, public ScreenLayer {
   float repeatDelay = 0.4f;      // real seconds a held direction waits before it repeats
   float repeatInterval = 0.15f;  // real seconds between repeats after that
   Color ringColor = Color::Hex(0xFFE14D);
-  float ringWidth = 6;    // canvas units
-  float ringPadding = 8;  // canvas units between the widget's edge and the ring
+  float ringWidth = 8;          // canvas units
+  float ringPadding = 10;       // canvas units between the widget's edge and the ring
+  float ringCornerRadius = 28;  // canvas units, for upright widgets
 
   // `onBack` runs for the back key while the page is open (nothing happens without one).
   void AddPage(GameObject& root, std::function<void()> onBack = {});
