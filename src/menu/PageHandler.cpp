@@ -92,8 +92,8 @@ void PageHandler::Apply(const Look& look) {
       {look.menuBackdrop, &menuEnvironment},
       {look.upgradeBackdrop, &upgradeEnvironment},
   };
-  // Everything is hidden before anything shows, so the page that opens runs its opening steps last and
-  // its pageType is the one that stays.
+  // Everything is hidden before anything shows: the opening page sets pageType after the closing ones are
+  // gone, so its value is the one that stays.
   for (auto& [shown, object] : objects)
     if (shown == Shown::off) Show(*object, false);
   for (auto& [shown, object] : objects)
