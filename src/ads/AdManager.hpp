@@ -8,6 +8,9 @@
 
 namespace game {
 
+// What a rewarded video pays.
+enum class RewardType { WelcomeGift, Coins, DoubleCoins, Resume, WatchVideoAgain };
+
 // Told whether the rewarded video was watched to the end.
 using RewardVideoCallback = std::function<void(bool rewarded)>;
 
@@ -17,6 +20,12 @@ class AdManager : public engine::Behaviour {
 
   virtual void RunActions(PageType page, int level = 1, int score = 0) = 0;
   virtual void ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback) = 0;
+  virtual void ShowLeaderBoards() {}
+  virtual void ShowAchievements() {}
+  virtual void ShowMoreGames() {}
+  virtual void SubmitScore(int /*score*/) {}
+  virtual void ShowAd() {}
+  virtual void ShowRewardVideo(int /*coins*/ = 1000, RewardType /*type*/ = RewardType::Coins) {}
 };
 
 }  // namespace game

@@ -14,6 +14,7 @@ class AdsManager : public engine::Behaviour {
   virtual void ShowRewardedAds() = 0;
   // A service that shows no small banner has none to take down.
   virtual void DestoryBannersmallnew() {}
+  virtual void ShowBanner() {}
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "menu/AudioClipManager.hpp"
 
 #include "menu/BGSoundManager.hpp"
+#include "menu/SettingsHCT.hpp"
 #include "menu/SoundManager.hpp"
 #include "platform/engine/GameObject.hpp"
 
@@ -11,6 +12,8 @@ AudioClipManager* AudioClipManager::Instance() {
   _instance = engine::GameObject::FindObjectOfType<AudioClipManager>();
   return _instance.get();
 }
+
+void AudioClipManager::Awake() { SettingsHCT::ApplySavedVolumes(); }
 
 bool AudioClipManager::canPlay(int index) const {
   return index >= 0 && index < static_cast<int>(Sounds.size()) && Sounds[static_cast<std::size_t>(index)] != nullptr;

@@ -9,8 +9,10 @@
 
 namespace game {
 
+// clang-format off
 enum class MenuSounds { BG = 0, Button = 1, Loading = 2, LoadingIn = 3, LoadingOut = 4, MenuIntro = 5, CharacterSound = 6, VSSound = 7 };
 enum class InGameSounds { BG = 0, Button = 1, Shoot = 2, CarIdle = 3, Accelerate = 4, LevelComplete = 5, LevelFail = 6 };
+// clang-format on
 
 class AudioClipManager : public engine::Behaviour {
  public:
@@ -18,6 +20,9 @@ class AudioClipManager : public engine::Behaviour {
   static AudioClipManager* Instance();
 
   std::vector<std::shared_ptr<engine::AudioClip>> Sounds;
+
+  // Applies the player's saved music and effects levels.
+  void Awake() override;
 
   void Play(int soundIndex);
   void Play(MenuSounds sound) { Play(static_cast<int>(sound)); }

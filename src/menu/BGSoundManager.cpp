@@ -19,6 +19,7 @@ void BGSoundManager::Awake() {
     source = gameObject()->AddComponent<engine::AudioSource>();
     source->playOnAwake = false;
   }
+  source->channel = engine::AudioChannel::Music;
   source_ = source;
   SetVolume(100);
   if (!gameObject()->parentObject()) engine::DontDestroyOnLoad(*gameObject());

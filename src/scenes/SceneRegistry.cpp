@@ -11,6 +11,7 @@
 #include "scenes/InGameScene.hpp"
 #include "scenes/LevelLibrary.hpp"
 #include "scenes/MenuPlaceholderScene.hpp"
+#include "scenes/SampleScenes.hpp"
 
 namespace game {
 
@@ -20,6 +21,7 @@ void RegisterGameScenes(engine::Engine& engine) {
   engine.AddSceneLoaded([](engine::Scene&) { LazyArt::SceneBuilt(); });
   engine.RegisterScene("AutomationTest", BuildAutomationTestScene);
   engine.RegisterScene("MainMenu", BuildMenuPlaceholderScene);
+  engine.RegisterScene("LevelSelectionSample", BuildLevelSelectionSampleScene);
   engine.RegisterScene("InGame", [](engine::Scene& scene) {
     // An autoplayed career rides on: the level a continue led to replaces the command line's level.
     if (RaceLaunch::autoplay && AutoPilot::continuedTo > 0) RaceLaunch::level = AutoPilot::continuedTo;

@@ -68,7 +68,7 @@ TEST_F(SoundList, PoolGrowsOnlyWhenEverySourceIsBusy) {
   list.Play(1);
   list.Play(1);
   EXPECT_EQ(effects->AudioSources.size(), 2u);  // two clicks within one clip's length
-  RunSeconds(0.6);                                // both have ended
+  RunSeconds(0.6);                              // both have ended
   list.Play(2);
   list.Play(3);
   EXPECT_EQ(effects->AudioSources.size(), 2u);
@@ -128,6 +128,51 @@ TEST_F(SoundList, SoundSwitchStartsOnAndToggles) {
   settings->CheckSound();
   EXPECT_FLOAT_EQ(engine::AudioListener::volume, 1.0f);
   EXPECT_TRUE(Logged("Value__0"));
+}
+
+TEST_F(SoundList, MusicAndEffectsLevelsStepByATenthAreKeptAndAppliedByEverySoundList) {
+  engine::PrefsStore prefs;
+  engine::Prefs::Bind(&prefs);
+  auto& page = scene().CreateObject("Settings", nullptr, false);
+  auto* settings = page.AddComponent<SettingsHCT>();
+  settings->musicVolumeText = scene().CreateObject("Music", &page.transform()).AddComponent<engine::Text>();
+  settings->effectsVolumeText = scene().CreateObject("Effects", &page.transform()).AddComponent<engine::Text>();
+  page.SetActive(true);
+  Step();
+  EXPECT_EQ(settings->musicVolumeText->text, "100%");
+  EXPECT_EQ(settings->effectsVolumeText->text, "100%");
+
+  for (int i = 0; i < 3; ++i) settings->MusicVolumeDown();
+  settings->EffectsVolumeDown();
+  EXPECT_EQ(settings->musicVolumeText->text, "70%");
+  EXPECT_EQ(settings->effectsVolumeText->text, "90%");
+  EXPECT_FLOAT_EQ(engine::AudioListener::musicVolume, 0.7f);
+  EXPECT_FLOAT_EQ(engine::AudioListener::effectsVolume, 0.9f);
+  EXPECT_EQ(engine::Prefs::GetInt(SettingsHCT::kMusicVolumeKey), 70);
+
+  // The music player's source is on the music channel, the clicks on the effects channel.
+  auto& list = MakeList();
+  list.Play(0);
+  list.Play(1);
+  EXPECT_FLOAT_EQ(audio_->EventsOf("menu_music", AudioEventKind::Loop).at(0).volume, 0.7f);
+  EXPECT_FLOAT_EQ(audio_->EventsOf("click", AudioEventKind::Play).at(0).volume, 0.9f);
+
+  for (int i = 0; i < 20; ++i) settings->EffectsVolumeDown();
+  for (int i = 0; i < 20; ++i) settings->MusicVolumeUp();
+  EXPECT_EQ(settings->effectsVolumeText->text, "0%");
+  EXPECT_EQ(settings->musicVolumeText->text, "100%");
+
+  // The next run's sound list applies what was kept; a stored level out of range is read inside it.
+  engine::Prefs::SetInt(SettingsHCT::kMusicVolumeKey, 4000);
+  engine::Prefs::SetInt(SettingsHCT::kEffectsVolumeKey, 40);
+  engine::AudioListener::musicVolume = engine::AudioListener::effectsVolume = 1;
+  MakeList();
+  EXPECT_FLOAT_EQ(engine::AudioListener::musicVolume, 1.0f);
+  EXPECT_FLOAT_EQ(engine::AudioListener::effectsVolume, 0.4f);
+  engine::Prefs::SetInt(SettingsHCT::kEffectsVolumeKey, -30);
+  settings->EffectsVolumeUp();
+  EXPECT_EQ(settings->effectsVolumeText->text, "10%");
+  engine::Prefs::Bind(nullptr);
 }
 
 TEST_F(SoundList, CoinSoundAndLoopPlayer) {

@@ -5,6 +5,16 @@
 
 namespace engine {
 
-float AudioListener::EffectiveVolume() { return std::isfinite(volume) ? std::clamp(volume, 0.f, 1.f) : 0.f; }
+namespace {
+
+float Level(float value) { return std::isfinite(value) ? std::clamp(value, 0.f, 1.f) : 0.f; }
+
+}  // namespace
+
+float AudioListener::EffectiveVolume() { return Level(volume); }
+
+float AudioListener::EffectiveVolume(AudioChannel channel) {
+  return Level(volume) * Level(channel == AudioChannel::Music ? musicVolume : effectsVolume);
+}
 
 }  // namespace engine

@@ -30,7 +30,7 @@ bool AudioSource::CanPlay(const char* what) const {
 void AudioSource::Record(AudioEventKind kind, const AudioClip* which, float scale) const {
   AudioSystem* system = AudioSystem::Current();
   if (!system) return;
-  const float listener = AudioListener::EffectiveVolume();
+  const float listener = AudioListener::EffectiveVolume(channel);
   AudioEvent event;
   event.time = Time::realtimeSinceStartup;
   event.clip = which ? which->name : std::string();
@@ -155,7 +155,7 @@ void AudioSource::Advance(double seconds) {
 }
 
 void AudioSource::CollectVoices(std::vector<AudioMixer::Voice>& out) const {
-  const float base = mute ? 0.f : Clamp01(volume) * AudioListener::EffectiveVolume();
+  const float base = mute ? 0.f : Clamp01(volume) * AudioListener::EffectiveVolume(channel);
   const bool held = paused_ || AudioListener::pause;
   const float speed = EffectivePitch();
   auto add = [&](const Voice& v, bool loops) {

@@ -12,6 +12,7 @@
 #include "platform/engine/Component.hpp"
 #include "platform/engine/audio/AudioClip.hpp"
 #include "platform/engine/audio/AudioEvent.hpp"
+#include "platform/engine/audio/AudioListener.hpp"
 #include "platform/engine/audio/AudioMixer.hpp"
 
 namespace engine {
@@ -28,6 +29,7 @@ class AudioSource : public Component {
   float pitch = 1.0f;   // playback speed, 0..3: 2 plays an octave up in half the time; 0 holds still
   bool mute = false;    // plays on in silence
   bool playOnAwake = true;
+  AudioChannel channel = AudioChannel::Effects;  // whose level of the listener applies
 
   // Starts `clip` from the beginning (or from the time set while stopped).
   void Play();

@@ -20,6 +20,8 @@ AudioSystem::AudioSystem(AudioBackend requested) : backend_(AudioBackend::Headle
   if (current) throw std::logic_error("only one AudioSystem may exist at a time");
   AudioListener::volume = 1.0f;
   AudioListener::pause = false;
+  AudioListener::musicVolume = 1.0f;
+  AudioListener::effectsVolume = 1.0f;
   if (requested == AudioBackend::Device) {
     std::string error;
     device_ = AudioDevice::Open(error);

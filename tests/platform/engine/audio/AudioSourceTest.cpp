@@ -1,5 +1,3 @@
-#include "platform/engine/audio/AudioSource.hpp"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +7,7 @@
 #include "platform/engine/Scene.hpp"
 #include "platform/engine/Time.hpp"
 #include "platform/engine/audio/AudioListener.hpp"
+#include "platform/engine/audio/AudioSource.hpp"
 #include "platform/engine/audio/AudioSystem.hpp"
 #include "support/EngineFixture.hpp"
 
@@ -126,8 +125,8 @@ TEST_F(AudioSourceTest, DisablingStopsAndEnablingPlaysAgainWithPlayOnAwake) {
   EXPECT_TRUE(source.isPlaying());
   source.gameObject()->SetActive(false);
   EXPECT_FALSE(source.isPlaying());
-  EXPECT_EQ(Kinds(), (std::vector{AudioEventKind::Play, AudioEventKind::Stop, AudioEventKind::Play,
-                                  AudioEventKind::Stop}));
+  EXPECT_EQ(Kinds(),
+            (std::vector{AudioEventKind::Play, AudioEventKind::Stop, AudioEventKind::Play, AudioEventKind::Stop}));
 }
 
 TEST_F(AudioSourceTest, WithoutPlayOnAwakeEnablingDoesNotPlay) {
@@ -227,6 +226,43 @@ TEST_F(AudioSourceTest, ListenerVolumeScalesWhatIsHeard) {
   EXPECT_FLOAT_EQ(events[1].volume, 0.f);
   EXPECT_TRUE(events[1].muted);
   EXPECT_FLOAT_EQ(events[2].volume, 0.8f);
+}
+
+TEST_F(AudioSourceTest, ChannelLevelsScaleOnlyTheirOwnSourcesUnderTheMasterVolume) {
+  AudioSource& music = MakeSource("Theme");
+  music.channel = AudioChannel::Music;
+  AudioSource& effects = MakeSource("Click");
+  struct Case {
+    float master, musicLevel, effectsLevel;
+    float heardMusic, heardEffects;
+  };
+  const Case cases[] = {
+      {1, 1, 1, 1, 1}, {1, 0.3f, 1, 0.3f, 1}, {1, 1, 0.25f, 1, 0.25f}, {0.5f, 0.5f, 1, 0.25f, 0.5f},
+      {0, 1, 1, 0, 0}, {1, 7, -2, 1, 0},  // levels are clamped
+  };
+  for (const Case& c : cases) {
+    AudioListener::volume = c.master;
+    AudioListener::musicVolume = c.musicLevel;
+    AudioListener::effectsVolume = c.effectsLevel;
+    audio_->ClearEvents();
+    music.Play();
+    effects.Play();
+    std::vector<AudioMixer::Voice> voices;
+    music.CollectVoices(voices);
+    effects.CollectVoices(voices);
+    ASSERT_EQ(audio_->events().size(), 2u);
+    EXPECT_FLOAT_EQ(audio_->events()[0].volume, c.heardMusic);
+    EXPECT_FLOAT_EQ(audio_->events()[1].volume, c.heardEffects);
+    ASSERT_EQ(voices.size(), 2u);
+    EXPECT_FLOAT_EQ(voices[0].gain, c.heardMusic);
+    EXPECT_FLOAT_EQ(voices[1].gain, c.heardEffects);
+  }
+  engine_->RemoveModule(audio_.get());
+  audio_.reset();
+  audio_ = std::make_unique<AudioSystem>(AudioBackend::Headless);
+  engine_->AddModule(audio_.get());
+  EXPECT_FLOAT_EQ(AudioListener::musicVolume, 1.f) << "a new audio system starts at full levels";
+  EXPECT_FLOAT_EQ(AudioListener::effectsVolume, 1.f);
 }
 
 TEST_F(AudioSourceTest, NewAudioSystemStartsWithSoundOn) {
