@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "support/RunBinary.hpp"
-#include "support/Sanitized.hpp"
 
 using testsupport::ReadFile;
 using testsupport::RunDirtline;
