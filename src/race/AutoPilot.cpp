@@ -1,5 +1,7 @@
 #include "race/AutoPilot.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -130,6 +132,10 @@ void AutoPilot::OnDestroy() {
 
 void AutoPilot::Update() {
   coinsPicked_ = std::max(coinsPicked_, engine::Prefs::GetInt("Mycoins"));
+  if (GiveUpIfHopeless(Bike())) {
+    ReleaseAll();
+    return;
+  }
   PressPanels();
   BikeController* rider = Bike();
   if (rider) {
@@ -149,6 +155,46 @@ BikeController* AutoPilot::Bike() const {
   }
   BikeController* last = BikeController::instance.get();
   return last && last->controltype == controlType::PLAYER ? last : nullptr;
+}
+
+// ---------------------------------------------------------------- giving up
+
+bool AutoPilot::GiveUpIfHopeless(const BikeController* rider) {
+  if (!gaveUp_.empty()) return true;
+  GameManager* gm = GameManager::_instance.get();
+  const int level = gm ? gm->levelNumber : LevelSelection::levelNumber;
+  if (gm && gm->missingLevel() > 0) {
+    GiveUp(fmt::format("level {} cannot be ridden: its file is missing or damaged", gm->missingLevel()));
+    return true;
+  }
+  const float now = engine::Time::realtimeSinceStartup;
+  if (openedAt_ < 0) openedAt_ = headwayAt_ = now;
+  if (now - openedAt_ >= kLongestRace) {
+    GiveUp(fmt::format("level {} is not over after {:.0f} s", level, now - openedAt_));
+    return true;
+  }
+  if (rider && rider->reachedFinish) return false;
+  if (const engine::Rigidbody2D* body = rider ? rider->body.get() : nullptr) {
+    const float x = body->position().x;
+    if (!furthest_) {
+      furthest_ = x;
+    } else if (x >= *furthest_ + kHeadway) {
+      furthest_ = x;
+      headwayAt_ = now;
+    }
+  }
+  if (now - headwayAt_ >= kNoHeadwaySeconds) {
+    GiveUp(fmt::format("no headway on level {} for {:.0f} s ({:.0f} s after the race scene opened)", level,
+                       now - headwayAt_, now - openedAt_));
+    return true;
+  }
+  return false;
+}
+
+void AutoPilot::GiveUp(const std::string& why) {
+  gaveUp_ = why;
+  engine::Log::Error("Autoplay gives up: {0}", why);
+  engine::Application::QuitWithError(1, "dirtline: autoplay gave up: " + why);
 }
 
 // ---------------------------------------------------------------- buttons
@@ -335,6 +381,9 @@ nlohmann::json AutoPilot::Report() const {
   r["continued"] = continued_;
   r["nextLevel"] = LevelSelection::levelNumber;
   r["presses"] = presses_;
+  if (!gaveUp_.empty()) r["gaveUp"] = gaveUp_;
+  // Read as the race is recorded, so a run of races shows whether each one leaves memory behind.
+  r["residentKb"] = engine::Application::ResidentMemoryKb();
   return r;
 }
 

@@ -5,7 +5,10 @@
 // declined, bike offer closed, continue on the level-complete page). It lives in the race scene, so a career
 // keeps going as each continue reloads the scene with a new rider. What each race came to goes into the run
 // report's "race" section, one record per race ridden in this run.
+// A run it cannot do ends with an error rather than riding on forever: a race without its level, no headway
+// for kNoHeadwaySeconds, or a race not over after kLongestRace.
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +45,11 @@ class AutoPilot : public engine::Behaviour {
   static constexpr float kStuckSpeed = 0.5f;
   static constexpr float kStuckSeconds = 3.0f;
   static constexpr float kReverseSeconds = 0.6f;
+  // Giving up, in unscaled seconds (the simulated clock of a headless run): without a metre of headway along
+  // the track before the finish for this long, or this long after the race scene opened without leaving it.
+  static constexpr float kNoHeadwaySeconds = 60.0f;
+  static constexpr float kHeadway = 1.0f;
+  static constexpr float kLongestRace = 900.0f;
 
   engine::Ref<BikeController> bike;  // the player's; found through the race when empty
   bool pressContinue = true;         // lead on to the next level, so a career goes on
@@ -85,6 +93,9 @@ class AutoPilot : public engine::Behaviour {
   void Hold(const char* key, bool down);
   void ReleaseAll();
   void NoteContinue();
+  // Ends the run with an error when this race cannot be ridden to its end; true when it did.
+  bool GiveUpIfHopeless(const BikeController* rider);
+  void GiveUp(const std::string& why);
 
   static inline std::vector<nlohmann::json> career_;
   static inline engine::Ref<AutoPilot> current_;
@@ -113,6 +124,10 @@ class AutoPilot : public engine::Behaviour {
   float reverseFor_ = 0;
   float raceStartedAt_ = -1;  // scaled time the race started
   bool recorded_ = false;
+  float openedAt_ = -1;            // unscaled time of the first update
+  float headwayAt_ = -1;           // unscaled time the furthest point was last pushed on by a metre
+  std::optional<float> furthest_;  // furthest x of the player's bike
+  std::string gaveUp_;             // why the bot gave up; empty while it rides
 };
 
 }  // namespace game

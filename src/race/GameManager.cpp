@@ -140,6 +140,16 @@ void GameManager::SetLevelsAndBikes() {
     bikeIndex_ = std::clamp(bikeNumber - 1, 0, bikeCount - 1);
   }
   myLevel = levels[static_cast<std::size_t>(levelIndex_)];
+  if (!myLevel) {
+    // Never another level in its place: the player is told and taken home.
+    missingLevel_ = levelIndex_ + 1;
+    engine::Log::Error("Level {0} cannot be ridden: its file is missing or damaged", missingLevel_);
+    SetShown(ObjPanel, false);
+    SetShown(raceCountDownPopup, false);
+    StopAllRoutines();
+    LoadHome();
+    return;
+  }
   currentPlayerBike = playerBikes[static_cast<std::size_t>(bikeIndex_)];
   SetShown(myLevel, true);
   SetShown(currentPlayerBike, true);
@@ -422,9 +432,13 @@ void GameManager::Reset() {
   ShowInterstitialIf("retry_pause_ad_dirt_qv", false);
 }
 
-void GameManager::Home() {
+void GameManager::LoadHome() {
   engine::Time::timeScale = 1;
   engine::SceneManager::LoadSceneAsync(3);
+}
+
+void GameManager::Home() {
+  LoadHome();
   ShowInterstitialIf("Home_ad_dirt_qv", true);
 }
 

@@ -34,6 +34,7 @@ class GameManager : public engine::Behaviour {
   engine::Ref<engine::GameObject> stuntBtn;
   std::vector<engine::Ref<engine::GameObject>> playerBikes;
   std::vector<engine::Prefab> aiBikes;  // templates of the computer riders
+  // Level n at element n-1; an empty element is a level whose file is missing or damaged.
   std::vector<engine::Ref<engine::GameObject>> levels;
   int levelNumber = 1;
   int bikeNumber = 1;
@@ -115,6 +116,8 @@ class GameManager : public engine::Behaviour {
   static Difficulty DifficultyForLevel(int levelNumber);
 
   int levelIndex() const { return levelIndex_; }
+  // The level this race was to ride when it has no level of that number (the race then goes home); 0 else.
+  int missingLevel() const { return missingLevel_; }
   int bikeIndex() const { return bikeIndex_; }
 
  private:
@@ -127,10 +130,12 @@ class GameManager : public engine::Behaviour {
   void StartCountdown();
   void FadeCaption();
   static void ShowInterstitialIf(const char* remoteSwitch, bool logRemote);
+  static void LoadHome();
   static void SetShown(const engine::Ref<engine::GameObject>& object, bool shown);
   static void SetShown(const engine::Ref<engine::AudioSource>& source, bool shown);
 
   int levelIndex_ = 0;
+  int missingLevel_ = 0;
   int bikeIndex_ = 0;
 };
 

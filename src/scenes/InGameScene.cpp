@@ -7,7 +7,9 @@
 #include "art/RaceEffects.hpp"
 #include "career/LevelSelection.hpp"
 #include "menu/AudioClipManager.hpp"
+#include "platform/engine/Application.hpp"
 #include "platform/engine/Log.hpp"
+#include "platform/engine/Resources.hpp"
 #include "platform/engine/audio/AudioClip.hpp"
 #include "platform/engine/audio/AudioListener.hpp"
 #include "platform/engine/audio/AudioSource.hpp"
@@ -97,12 +99,19 @@ void BuildInGameScene(engine::Scene& scene) {
   snowfall->sortingOrder = ArtOrder::kEffects;
   gm->snowParticleEffect = &snow;
 
-  // Levels, each moved so its start is at the origin, all hidden until one is chosen.
+  // Levels, each moved so its start is at the origin, all hidden until one is chosen. Each takes the place
+  // of its number, so a missing or damaged file leaves its place empty and moves no other level.
   LevelLibrary library;
   library.Load();
+  if (library.levels().empty() && (engine::Application::isBatchMode() || RaceLaunch::autoplay)) {
+    engine::Application::QuitWithError(1, fmt::format("dirtline: no valid level file in {}; nothing to ride",
+                                                      (engine::Resources::Root() / LevelLibrary::kFolder).string()));
+  }
   auto& levelsRoot = scene.CreateObject("Levels");
+  if (!library.levels().empty()) gm->levels.resize(static_cast<std::size_t>(library.levels().back().number));
   for (const LevelFile& level : library.levels()) {
-    gm->levels.emplace_back(&LevelBuilder::BuildDeferred(scene, level, &levelsRoot.transform()));
+    gm->levels[static_cast<std::size_t>(level.number - 1)] =
+        &LevelBuilder::BuildDeferred(scene, level, &levelsRoot.transform());
   }
 
   // The start stand beside the start line; computer riders get copies one depth layer behind.
@@ -167,7 +176,7 @@ void BuildInGameScene(engine::Scene& scene) {
   if (const int offered = LevelSelection::levelNumber; offered >= 1 && offered <= RacerPictures::kRewardBikes)
     gm->RewardBikesA[static_cast<std::size_t>(offered - 1)] = RacerPictures::RewardBike(offered);
   BuildRaceScreen(scene, *gm);
-  engine::Log::Info("InGame scene built: {} levels, {} bikes, {} rival templates", gm->levels.size(),
+  engine::Log::Info("InGame scene built: {} levels, {} bikes, {} rival templates", library.Count(),
                     gm->playerBikes.size(), gm->aiBikes.size());
 }
 

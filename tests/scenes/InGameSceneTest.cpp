@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "career/LevelSelection.hpp"
 #include "platform/engine/Driver.hpp"
 #include "platform/engine/Platform.hpp"
 #include "platform/engine/Prefs.hpp"
+#include "platform/engine/Resources.hpp"
+#include "platform/engine/SceneManager.hpp"
 #include "platform/engine/render/Renderer.hpp"
 #include "race/GameManager.hpp"
 #include "race/SmoothFollow.hpp"
@@ -14,6 +17,7 @@
 #include "scenes/InGameScene.hpp"
 #include "scenes/SceneRegistry.hpp"
 #include "support/RaceSceneFixture.hpp"
+#include "support/RunBinary.hpp"
 
 using namespace game;
 using engine::GameObject;
@@ -89,6 +93,71 @@ TEST_F(InGameSceneTest, CoinLabelFollowsTheStoredValueWithinAFrame) {
   engine::Prefs::SetInt("Mycoins", 700);
   Step();
   EXPECT_EQ(scoreupdate::instance->CoinText->text, "700");
+}
+
+// The shipped assets with level 2's file gone: every other level keeps its number.
+class InGameSceneWithoutLevelTwo : public InGameSceneTest {
+ protected:
+  static void SetUpTestSuite() {
+    namespace fs = std::filesystem;
+    root_ = testsupport::MakeTempDir("no-level-two");
+    const fs::path shipped = engine::Resources::DefaultRoot();
+    fs::copy(shipped, root_, fs::copy_options::recursive);
+    fs::remove(fs::path(root_) / "levels" / "level02.json");
+  }
+  static void TearDownTestSuite() { std::filesystem::remove_all(root_); }
+  void SetUp() override {
+    engine::Resources::SetRoot(root_);
+    InGameSceneTest::SetUp();
+  }
+  void TearDown() override {
+    InGameSceneTest::TearDown();
+    engine::Resources::SetRoot({});
+  }
+  static inline std::string root_;
+};
+
+TEST_F(InGameSceneWithoutLevelTwo, EveryOtherLevelIsRiddenUnderItsOwnNumber) {
+  struct Case {
+    int level;
+    bool grantSnow;
+    const char* levelObject;
+  };
+  const Case cases[] = {{1, false, "Level1"},   {3, true, "Level3"},   {3, false, "Level4"}, {4, false, "Level4"},
+                        {31, false, "Level31"}, {40, false, "Level31"}};  // beyond the last: the last, as ever
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    GameManager& gm = Enter(c.level);
+    ASSERT_EQ(gm.levels.size(), 31u);
+    EXPECT_FALSE(gm.levels[1]);
+    if (gm.isSnowLevel) {
+      gm.isSnowLevelGranted = c.grantSnow;
+      gm.AfterSnowLevelCheck();
+    }
+    Step();
+    EXPECT_EQ(gm.missingLevel(), 0);
+    EXPECT_EQ(gm.myLevel->name, c.levelObject);
+    EXPECT_TRUE(Active(c.levelObject));
+    EXPECT_TRUE(gm.currentPlayerBike && gm.currentPlayerBike->activeSelf());
+  }
+  EXPECT_FALSE(Logged("cannot be ridden"));
+}
+
+TEST_F(InGameSceneWithoutLevelTwo, TheMissingLevelSaysSoShowsNoOtherAndGoesHome) {
+  GameManager& gm = Enter(2);
+  EXPECT_EQ(gm.missingLevel(), 2);
+  EXPECT_TRUE(Logged("Level 2 cannot be ridden: its file is missing or damaged"));
+  EXPECT_FALSE(gm.myLevel);
+  EXPECT_FALSE(gm.currentPlayerBike);
+  for (const auto& level : gm.levels) {
+    if (level) {
+      EXPECT_FALSE(level->activeSelf()) << level->name;
+    }
+  }
+  EXPECT_FALSE(Active("raceCountDownPopup"));
+  EXPECT_FALSE(Active("ObjPanel"));
+  RunSeconds(0.5);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "MainMenu");
 }
 
 }  // namespace

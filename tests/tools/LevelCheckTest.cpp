@@ -195,6 +195,10 @@ TEST(LevelCheck, FaultsOfTheSetAreNamed) {
   EXPECT_TRUE(Mentions(LevelCheck::CheckSet(snowAfterSnow), "a declined level 3 would be ridden on snow (level 4)"));
   std::vector<LevelFile> gap = {longer(1), longer(2), longer(4)};
   EXPECT_TRUE(Mentions(LevelCheck::CheckSet(gap), "level 4 stands where level 3 belongs"));
+  EXPECT_TRUE(Mentions(LevelCheck::CheckSet(gap), "level 3 is missing"));
+  const auto firstTwoGone = LevelCheck::CheckSet({longer(3), longer(4)});
+  EXPECT_TRUE(Mentions(firstTwoGone, "level 1 is missing"));
+  EXPECT_TRUE(Mentions(firstTwoGone, "level 2 is missing"));
   std::vector<LevelFile> shorter = set;
   shorter[2] = Plain(3);
   EXPECT_TRUE(Mentions(LevelCheck::CheckSet(shorter), "level 3 is not longer than level 2"));

@@ -126,14 +126,22 @@ std::vector<std::string> LevelCheck::CheckBuilt(const game::LevelFile& level) {
 std::vector<std::string> LevelCheck::CheckSet(const std::vector<game::LevelFile>& levels) {
   std::vector<std::string> problems;
   if (levels.empty()) return {"no levels"};
+  int expected = 1;  // a number without its file cannot be ridden: each one is named
+  for (const game::LevelFile& level : levels) {
+    for (; expected < level.number; ++expected) problems.push_back(fmt::format("level {} is missing", expected));
+    expected = std::max(expected, level.number + 1);
+  }
   for (std::size_t i = 0; i < levels.size(); ++i) {
     const game::LevelFile& level = levels[i];
-    if (level.number != static_cast<int>(i) + 1)
+    // Only the first level out of place: the ones after it are out of place for the same missing number.
+    const bool shifted = level.number != static_cast<int>(i) + 1;
+    if (shifted && (i == 0 || levels[i - 1].number == static_cast<int>(i)))
       problems.push_back(fmt::format("level {} stands where level {} belongs", level.number, i + 1));
     if (i > 0) {
       const float length = level.finishPoint.x - level.start.x;
       const float before = levels[i - 1].finishPoint.x - levels[i - 1].start.x;
-      if (length <= before) problems.push_back(fmt::format("level {} is not longer than level {}", level.number, i));
+      if (length <= before)
+        problems.push_back(fmt::format("level {} is not longer than level {}", level.number, levels[i - 1].number));
     }
     if (level.theme == game::LevelTheme::snow) {
       const game::LevelFile& instead = levels[std::min(i + 1, levels.size() - 1)];

@@ -71,6 +71,8 @@ int main(int argc, char** argv) {
   if (library.Count() != static_cast<int>(files.size()))
     report("levels", {fmt::format("{} files, {} levels loaded", files.size(), library.Count())});
   report("levels", levelcheck::LevelCheck::CheckSet(library.levels()));
+  for (int number : only)
+    if (!library.Find(number)) report(fmt::format("level {}", number), {"no valid level file has this number"});
 
   std::string header = "level | theme  | name               | length | coins";
   for (Rider r : riders) header += fmt::format(" | {:>16}", levelcheck::RiderName(r));

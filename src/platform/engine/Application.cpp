@@ -120,17 +120,22 @@ NetworkReachability ProbeInterfaces() {
   return carrier ? NetworkReachability::ReachableViaCarrierDataNetwork : NetworkReachability::NotReachable;
 }
 
-int ReadMemoryMb() {
-  std::ifstream meminfo("/proc/meminfo");
+// A "Key:  1234 kB" line of a /proc file; 0 when it is not there.
+long long ReadKbField(const char* file, std::string_view field) {
+  std::ifstream in(file);
   std::string key;
-  while (meminfo >> key) {
-    if (key == "MemTotal:") {
+  while (in >> key) {
+    if (key == field) {
       long long kb = 0;
-      if (meminfo >> kb && kb > 0) return static_cast<int>(kb / 1024);
-      break;
+      return in >> kb && kb > 0 ? kb : 0;
     }
-    meminfo.ignore(4096, '\n');
+    in.ignore(4096, '\n');
   }
+  return 0;
+}
+
+int ReadMemoryMb() {
+  if (const long long kb = ReadKbField("/proc/meminfo", "MemTotal:")) return static_cast<int>(kb / 1024);
   const long pages = sysconf(_SC_PHYS_PAGES);
   const long pageSize = sysconf(_SC_PAGESIZE);
   if (pages > 0 && pageSize > 0) {
@@ -304,6 +309,8 @@ int Application::SystemMemorySize() {
   static const int megabytes = ReadMemoryMb();
   return megabytes;
 }
+
+long long Application::ResidentMemoryKb() { return ReadKbField("/proc/self/status", "VmRSS:"); }
 
 NetworkReachability Application::internetReachability() {
   {

@@ -58,6 +58,8 @@ class Application {
 
   // Physical memory in MB.
   static int SystemMemorySize();
+  // What this process holds in memory now (its resident set) in KB; 0 where the system does not say.
+  static long long ResidentMemoryKb();
 
   // A cheap local guess (an interface that is up), never a network round trip.
   static NetworkReachability internetReachability();
