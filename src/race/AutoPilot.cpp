@@ -24,8 +24,8 @@ namespace {
 
 using engine::Vector2;
 
-constexpr int kNotBikes = ~(1 << 8);  // the bikes' layer
-constexpr float kLookDown = 30.0f;    // how far below the bike the landing ground is looked for
+constexpr int kNotBikes = ~(1 << 8);     // the bikes' layer
+constexpr float kLookDown = 30.0f;       // how far below the bike the landing ground is looked for
 constexpr float kSteepestLanding = 35.0f;
 
 bool Showing(const engine::Ref<engine::GameObject>& object) { return object && object->activeInHierarchy(); }
@@ -40,14 +40,10 @@ bool Press(engine::GameObject& object) {
 
 std::string UnlockKeyOf(playVs size) {
   switch (size) {
-    case playVs::twoPlayers:
-      return std::string(GameEnum::levelUnlocked_twoPlayers);
-    case playVs::fourPlayers:
-      return std::string(GameEnum::levelUnlocked_fourPlayers);
-    case playVs::sixPlayers:
-      return std::string(GameEnum::levelUnlocked_sixPlayers);
-    case playVs::onePlayer:
-      break;
+    case playVs::twoPlayers: return std::string(GameEnum::levelUnlocked_twoPlayers);
+    case playVs::fourPlayers: return std::string(GameEnum::levelUnlocked_fourPlayers);
+    case playVs::sixPlayers: return std::string(GameEnum::levelUnlocked_sixPlayers);
+    case playVs::onePlayer: break;
   }
   return {};  // a lone ride unlocks nothing
 }
@@ -284,8 +280,9 @@ nlohmann::json AutoPilot::Report() const {
                 {"paid", static_cast<long long>(after) - totalCoinsBefore_},
                 {"picked", coinsPicked_}};
   if (!unlockKey_.empty())
-    r["unlockedLevels"] = {
-        {"key", unlockKey_}, {"before", unlockedBefore_}, {"after", engine::Prefs::GetInt(unlockKey_, 1)}};
+    r["unlockedLevels"] = {{"key", unlockKey_},
+                           {"before", unlockedBefore_},
+                           {"after", engine::Prefs::GetInt(unlockKey_, 1)}};
   else
     r["unlockedLevels"] = nullptr;
   r["stunts"] = stunts_;

@@ -6,9 +6,10 @@
 // keeps going as each continue reloads the scene with a new rider. What each race came to goes into the run
 // report's "race" section, one record per race ridden in this run.
 #include <map>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/Behaviour.hpp"
 #include "race/BikeController.hpp"
