@@ -16,10 +16,9 @@
 #include "platform/engine/Time.hpp"
 #include "platform/engine/input/Input.hpp"
 #include "platform/engine/physics/Physics2D.hpp"
-#include "race/BikerDetails.hpp"
 #include "race/GameManager.hpp"
-#include "race/LevelCompleteTrigger.hpp"
 #include "race/RaceManager.hpp"
+#include "race/RaceReport.hpp"
 
 namespace game {
 
@@ -39,16 +38,6 @@ bool Press(engine::GameObject& object) {
     if (auto* p = dynamic_cast<engine::Pressable*>(c.get()); p && c->isActiveAndEnabled())
       if (p->Press()) return true;
   return false;
-}
-
-const char* RaceSizeName(playVs size) {
-  switch (size) {
-    case playVs::onePlayer: return "onePlayer";
-    case playVs::twoPlayers: return "twoPlayers";
-    case playVs::fourPlayers: return "fourPlayers";
-    case playVs::sixPlayers: return "sixPlayers";
-  }
-  return "twoPlayers";
 }
 
 std::string UnlockKeyOf(playVs size) {
@@ -330,42 +319,7 @@ void AutoPilot::Ride(BikeController& rider) {
 // ---------------------------------------------------------------- report
 
 nlohmann::json AutoPilot::Report() const {
-  nlohmann::json r;
-  GameManager* gm = GameManager::_instance.get();
-  RaceManager* race = RaceManager::_instance.get();
-  LevelCompleteTrigger* finish = LevelCompleteTrigger::_instance.get();
-  BikeController* rider = Bike();
-
-  r["level"] = gm ? gm->levelNumber : LevelSelection::levelNumber;
-  if (gm) r["raceSize"] = RaceSizeName(gm->PlayVs);
-  r["racers"] = race ? race->allRacers.size() : 0;
-  r["started"] = race && race->isRaceStarted;
-  const bool finished = rider && rider->reachedFinish;
-  r["finished"] = finished;
-
-  std::string me;
-  if (rider)
-    if (auto* details = rider->gameObject()->GetComponent<BikerDetails>()) {
-      me = details->name;
-      r["raceTime"] = details->currentTime;
-    }
-  if (!r.contains("raceTime"))
-    r["raceTime"] = raceStartedAt_ >= 0 ? engine::Time::time - raceStartedAt_ : 0.0f;
-
-  nlohmann::json order = nlohmann::json::array();
-  if (race)
-    for (std::size_t i = 0; i < race->rank.size(); ++i) {
-      nlohmann::json row{{"place", i + 1}, {"name", race->rank[i]}};
-      if (i < race->racersTimeOfComplete.size()) row["time"] = race->racersTimeOfComplete[i];
-      row["player"] = !me.empty() && race->rank[i] == me;
-      order.push_back(std::move(row));
-    }
-  r["finishOrder"] = std::move(order);
-  if (finished && finish)
-    r["myRank"] = finish->myRank;
-  else
-    r["myRank"] = nullptr;
-
+  nlohmann::json r = RaceReport::Describe(Bike(), raceStartedAt_);
   const int after = TotalCoins();
   r["coins"] = {{"before", totalCoinsBefore_},
                 {"after", after},
@@ -402,6 +356,8 @@ nlohmann::json AutoPilot::CareerReport() {
   out["races"] = std::move(races);
   return out;
 }
+
+bool AutoPilot::Rode() { return current_ || !career_.empty(); }
 
 void AutoPilot::ResetCareer() {
   career_.clear();

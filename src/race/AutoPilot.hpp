@@ -16,12 +16,13 @@
 
 #include "platform/engine/Behaviour.hpp"
 #include "race/BikeController.hpp"
+#include "race/RaceReport.hpp"
 
 namespace game {
 
 class AutoPilot : public engine::Behaviour {
  public:
-  static constexpr const char* kReportSection = "race";
+  static constexpr const char* kReportSection = RaceReport::kReportSection;
   // The buttons it presses, by object name.
   static constexpr const char* kObjectiveOk = "OkObj";
   static constexpr const char* kHelpContinue = "HelpContinueClick";
@@ -70,6 +71,8 @@ class AutoPilot : public engine::Behaviour {
   nlohmann::json Report() const;
   // The report section: the race being ridden (or the last one) with every race of the run under "races".
   static nlohmann::json CareerReport();
+  // Whether the rider has been in this run's races.
+  static bool Rode();
   // Forgets the run's races (tests).
   static void ResetCareer();
 

@@ -131,7 +131,9 @@ void GameManager::SetLevelsAndBikes() {
   const int levelCount = static_cast<int>(levels.size());
   const int bikeCount = static_cast<int>(playerBikes.size());
   if (cameFromMenu) {
-    if (Upgrade::_instance) bikeNumber = Upgrade::carIndex;
+    // The garage went with the menu scene; its choice is kept in static storage. The chosen level already
+    // came in at creation, and replacing L here without the live page would undo a declined snow offer.
+    bikeNumber = Upgrade::carIndex;
     if (LevelSelection::_instance) L = LevelSelection::levelNumber;
     bikeIndex_ = std::clamp(bikeNumber, 0, bikeCount - 1);
     levelIndex_ = L - 1 < 0 ? 0 : std::min(L - 1, levelCount - 1);

@@ -17,6 +17,7 @@
 #include "platform/engine/render/ParticleSystem.hpp"
 #include "race/GameManager.hpp"
 #include "race/RaceManager.hpp"
+#include "race/RaceReport.hpp"
 #include "race/SmoothFollow.hpp"
 #include "scenes/BikeBuilder.hpp"
 #include "scenes/BikeCatalog.hpp"
@@ -60,6 +61,9 @@ void BuildInGameScene(engine::Scene& scene) {
     LevelSelection::levelNumber = RaceLaunch::level;
     RaceLaunch::level = 0;
   }
+
+  // First of the scene, so it is the first to go on unload and still sees the race when it notes it down.
+  scene.CreateObject("RaceReport").AddComponent<RaceReport>();
 
   // The race tracker starts the race; the player's bike creates its control overlay by the asset's name.
   auto* race = scene.CreateObject("RaceManager").AddComponent<RaceManager>();

@@ -256,6 +256,37 @@ TEST_F(GameManagerTest, LevelAndBikeNumbersClamp) {
   }
 }
 
+// The normal road into a race: the garage, race-size and level pages choose, then the menu scene is
+// unloaded before the race scene is built.
+TEST_F(GameManagerTest, TheMenuChoicesAreRacedAfterTheMenuSceneIsGone) {
+  engine_->RegisterScene("MainMenu", [](engine::Scene& s) {
+    s.CreateObject("upgradePage").AddComponent<Upgrade>();
+    s.CreateObject("modeSelectionPage").AddComponent<ModeSelection>();
+    s.CreateObject("levelSelectionPage").AddComponent<LevelSelection>();
+  });
+  engine_->LoadSceneNow("MainMenu");
+  Step();
+  ASSERT_TRUE(Upgrade::_instance);
+  GameManager::cameFromMenu = true;
+  Upgrade::carIndex = 2;
+  ModeSelection::noOfRacers = ModeSelection::NoOfRacers::four;
+
+  GameManager& gm = Load(5);
+  EXPECT_FALSE(Upgrade::_instance);
+  EXPECT_FALSE(LevelSelection::_instance);
+  EXPECT_EQ(gm.bikeIndex(), 2);
+  EXPECT_EQ(gm.currentPlayerBike.get(), gm.playerBikes[2].get());
+  EXPECT_EQ(gm.levelIndex(), 4);
+  EXPECT_TRUE(Active("Level5"));
+  EXPECT_EQ(gm.PlayVs, playVs::fourPlayers);
+
+  // A declined snow offer still moves on to the next level's scenery.
+  GameManager& snow = Load(3);
+  snow.AfterSnowLevelCheck();
+  EXPECT_EQ(snow.levelIndex(), 3);
+  EXPECT_EQ(snow.bikeIndex(), 2);
+}
+
 TEST_F(GameManagerTest, RaceSizeFollowsTheMenuOnlyWhenKnown) {
   GameManager::cameFromMenu = true;
   ModeSelection::noOfRacers = ModeSelection::NoOfRacers::six;
