@@ -60,17 +60,11 @@ engine::Image& StatBar(engine::GameObject& panel, const char* name, const char* 
         TextLook{.size = 30, .color = palette::kSoftText, .align = engine::TextAnchor::MiddleLeft});
   engine::GameObject& track =
       Box(panel, std::string(name) + "Track", Place::At({0, 1}, {kPanelWidth - 80, 28}, {40, y - 48}));
-  ImageBox(track, "Back", Place::Fill(), engine::Color{1, 1, 1, 0.15f}, 14);
+  ImageBox(track, "Rail", Place::Fill(), engine::Color{1, 1, 1, 0.15f}, 14);
   engine::Image& fill = ImageBox(track, name, Place::Fill(), palette::kOrange, 14);
   fill.type = engine::ImageType::Filled;
   fill.fillAmount = kStartFill;
   return fill;
-}
-
-engine::Text* CaptionOf(engine::Button& button) {
-  for (auto& child : button.gameObject()->children())
-    if (child->name == "Label") return child->GetComponent<engine::Text>();
-  return nullptr;
 }
 
 }  // namespace
@@ -87,11 +81,10 @@ engine::GameObject& BuildGaragePage(engine::GameObject& canvasRoot, const Garage
 
   // Top bar: back, title, wallet and store.
   Button(object, "Back", "", ButtonStyle::Icon, Place::At({0, 1}, {130, 130}, {kSafeMargin, -kSafeMargin}),
-         MenuSounds::Button, OnPages(&PageHandler::UpgradeBack), IconKind::ArrowLeft);
+         MenuSounds::Button, OnPages(&PageHandler::Open_Menu), IconKind::ArrowLeft);
   Title(object, "Title", "GARAGE", Place::At({0.5f, 1}, {700, 130}, {kBikeMiddle, -kSafeMargin}), 100);
   garage.totalCoinsText = &CoinCounter(object, "TotalCoins", Place::At({1, 1}, {360, 110}, {-kSafeMargin, -58}));
-  Button(object, "Store", "", ButtonStyle::Icon, Place::At({1, 1}, {130, 130}, {-kSafeMargin - 380, -kSafeMargin}),
-         MenuSounds::Button, OnPages(&PageHandler::Open_Store), IconKind::Coin);
+  StoreButton(object);
 
   // The bike's figures and bars on the right.
   engine::GameObject& panel = Panel(object, "Details", Place::At({1, 0.5f}, {kPanelWidth, 700}, {-kSafeMargin, -40}),
@@ -126,14 +119,15 @@ engine::GameObject& BuildGaragePage(engine::GameObject& canvasRoot, const Garage
   garage.clickToStart = select.gameObject();
   engine::Ref<Upgrade> target = &garage;
   engine::Button& buy = Button(
-      object, "CarBuy", "0", ButtonStyle::Primary, Place::At({0.5f, 0}, wide, {kBikeMiddle - 240, 60}),
+      object, "CarBuy", "BUY", ButtonStyle::Primary, Place::At({0.5f, 0}, wide, {kBikeMiddle - 240, 60}),
       MenuSounds::Button,
       [target] {
         if (Upgrade* g = target.get()) g->BuyClick(Upgrade::carIndex);
       },
       IconKind::Coin);
   garage.buyBtn = buy.gameObject();
-  garage.priceText = CaptionOf(buy);
+  // The price rides above the buy button and hides with it.
+  garage.priceText = &CoinCounter(*garage.buyBtn, "Price", Place::At({0.5f, 1}, {320, 96}, {0, 110}));
   engine::Button& getFree = Button(
       object, "GetFree", "FREE", ButtonStyle::Secondary, Place::At({0.5f, 0}, wide, {kBikeMiddle + 240, 60}),
       MenuSounds::Button, [] { AskRewardedAd(1); }, IconKind::Video);
@@ -159,7 +153,7 @@ engine::GameObject& BuildGaragePage(engine::GameObject& canvasRoot, const Garage
   ImageBox(loading, "Dim", Place::Fill(), palette::kDim);
   IconBox(loading, "Spinner", IconKind::Spinner, Place::Centre({160, 160}, {0, 60}));
   engine::GameObject& barTrack = Box(loading, "BarTrack", Place::Centre({700, 36}, {0, -80}));
-  ImageBox(barTrack, "Back", Place::Fill(), engine::Color{1, 1, 1, 0.2f}, 18);
+  ImageBox(barTrack, "Rail", Place::Fill(), engine::Color{1, 1, 1, 0.2f}, 18);
   garage.loadingBar = &ImageBox(barTrack, "loadingBar", Place::Fill(), palette::kGreen, 18);
   garage.loadingBar->type = engine::ImageType::Filled;
   loading.SetActive(false);
@@ -168,8 +162,8 @@ engine::GameObject& BuildGaragePage(engine::GameObject& canvasRoot, const Garage
   // The first visit's hint: a hand pointing at the next bike.
   auto* hint = object.AddComponent<UpgradeHandHelp>();
   engine::GameObject& hand =
-      Box(object, "HandHelp", Place::At({1, 0.5f}, {130, 130}, {-kSafeMargin - kPanelWidth - 200, 40}));
-  IconBox(hand, "Hand", IconKind::Arrow, Place::Fill().Centred(), palette::kGold);
+      Box(object, "HandHelp", Place::At({1, 0.5f}, {130, 130}, {-kSafeMargin - kPanelWidth - 40, -110}));
+  IconBox(hand, "Hand", IconKind::ArrowUp, Place::Fill().Centred(), palette::kGold);
   hint->handHelpObj = &hand;
 
   object.SetActive(false);

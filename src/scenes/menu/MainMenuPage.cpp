@@ -31,26 +31,25 @@ engine::GameObject& BuildMainMenuPage(engine::GameObject& canvasRoot, Menu*& pag
   page = &menu;
 
   // The rider: portrait and name, top left.
-  engine::GameObject& rider =
-      Panel(object, "Profile", Place::At({0, 1}, {560, 170}, {kSafeMargin, -kSafeMargin}), PanelStyle{.title = "", .popIn = false});
+  engine::GameObject& rider = Panel(object, "Profile", Place::At({0, 1}, {520, 170}, {kSafeMargin, -kSafeMargin}),
+                                    PanelStyle{.title = "", .popIn = false});
   menu.player = &ImageBox(rider, "Avatar", Place::At({0, 0.5f}, {140, 140}, {16, 0}), engine::Color::white());
   menu.player->preserveAspect = true;
   // The player's own portrait comes first: it is the one shown before a profile is chosen.
   for (int i = 0; i < RiderIconArt::Count(); ++i)
     menu.playerimage.push_back(RiderIconArt::Get((RiderIconArt::kPlayer + i) % RiderIconArt::Count()));
   menu.player->sprite = menu.playerimage.front();
-  Label(rider, "Caption", "RIDER", Place::At({0, 1}, {360, 50}, {176, -24}),
+  Label(rider, "Caption", "RIDER", Place::At({0, 1}, {320, 50}, {176, -24}),
         TextLook{.size = 34, .color = palette::kGold, .align = engine::TextAnchor::MiddleLeft});
   menu.playername =
-      &Label(rider, "PlayerName", "", Place::At({0, 0}, {360, 80}, {176, 22}),
+      &Label(rider, "PlayerName", "", Place::At({0, 0}, {320, 80}, {176, 22}),
              TextLook{.font = engine::FontFace::Body, .size = 46, .align = engine::TextAnchor::MiddleLeft});
 
   // The wallet and the way to more coins, top right.
   menu.totalCoinsText = &CoinCounter(object, "TotalCoins", Place::At({1, 1}, {360, 110}, {-kSafeMargin, -58}));
-  Button(object, "Store", "", ButtonStyle::Icon, Place::At({1, 1}, {130, 130}, {-kSafeMargin - 380, -kSafeMargin}),
-         MenuSounds::Button, OnPages(&PageHandler::Open_Store), IconKind::Coin);
+  StoreButton(object);
 
-  Title(object, "Title", "DIRTLINE", Place::Centre({1300, 220}, {0, 260}), 190);
+  Title(object, "Title", "DIRTLINE", Place::Centre({1100, 220}, {0, 230}), 190);
   engine::Button& play = Button(object, "Play", "PLAY", ButtonStyle::Primary, Place::Centre({560, 180}, {0, -290}),
                                 MenuSounds::Button, OnMenu(menu, &Menu::PlayClick), IconKind::Play);
   play.gameObject()->AddComponent<Pulse>()->scale = 1.06f;

@@ -42,6 +42,8 @@ engine::GameObject& BuildStorePage(engine::GameObject& canvasRoot, Store*& page)
 // The settings, named "settingsPages".
 engine::GameObject& BuildSettingsPage(engine::GameObject& canvasRoot, SettingsHCT*& page);
 
+// The "Store" button left of a page's wallet (top right).
+void StoreButton(engine::GameObject& page);
 // A button action running a page switch on the live switcher; nothing while there is none.
 std::function<void()> OnPages(void (PageHandler::*operation)());
 // Stores `reward` for the dispatcher and asks for a rewarded ad, each when its service exists.

@@ -38,7 +38,7 @@ constexpr float kViewHalfHeight = 10;  // world units
 constexpr float kDisplayScale = 2.6f;
 constexpr float kGarageScale = 4.2f;
 constexpr float kGarageX = -4.5f;      // left of the stats panel
-constexpr float kGarageFloor = -3.0f;  // the stand's top
+constexpr float kGarageFloor = -2.4f;  // the stand's top
 
 // A bike of the catalogue as the race draws it, standing with its wheels on y = 0 of its object. The rider
 // stays off: without a race there is nobody to animate him.
@@ -120,6 +120,12 @@ std::function<void()> OnPages(void (PageHandler::*operation)()) {
   };
 }
 
+void StoreButton(engine::GameObject& page) {
+  kit::Button(page, "Store", "STORE", kit::ButtonStyle::Secondary,
+              kit::Place::At({1, 1}, {300, 120}, {-kit::kSafeMargin - 384, -kit::kSafeMargin - 4}), MenuSounds::Button,
+              OnPages(&PageHandler::Open_Store), IconKind::Coin);
+}
+
 void AskRewardedAd(int reward) {
   if (RewardManager* rewards = RewardManager::_instance.get()) rewards->_ID = reward;
   if (AdsManager* ads = AdsManager::Instance()) ads->ShowRewardedAds();
@@ -134,6 +140,8 @@ void BuildMenuScene(engine::Scene& scene) {
   cameraObject.tag = "MainCamera";
   auto* camera = cameraObject.AddComponent<engine::Camera>();
   camera->orthographicSize = kViewHalfHeight;
+  // The menu can show without its backdrop (back from the garage by the back key): the jungle's sky then.
+  camera->backgroundColor = engine::Color::Hex(0x7FD3E8);
 
   kit::EnsureEventSystem(scene);
   engine::Canvas& canvas = kit::MakeCanvas(scene, "MenuCanvas", 0);
