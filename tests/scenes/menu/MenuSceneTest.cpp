@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,10 @@ namespace {
 
 GameObject* Named(const std::string& name) { return GameObject::FindIncludingInactive(name); }
 bool Shown(const std::string& name) { return GameObject::Find(name) != nullptr; }
+void ExpectShown(std::initializer_list<const char*> shown, std::initializer_list<const char*> hidden) {
+  for (const char* name : shown) EXPECT_TRUE(Shown(name)) << name;
+  for (const char* name : hidden) EXPECT_FALSE(Shown(name)) << name;
+}
 bool IsUnder(const GameObject* object, const GameObject* ancestor) {
   for (const GameObject* g = object; g; g = g->parentObject())
     if (g == ancestor) return true;
@@ -114,10 +119,8 @@ TEST_F(MenuSceneTest, EveryPageStandsUnderItsNameAndTheSwitcherHoldsThemAll) {
     EXPECT_EQ(IsUnder(object, canvas), c.onCanvas);
   }
   // A plain start opens on the main menu over its own backdrop.
-  for (const char* shown : {"menuPage", "menuEnvironment"}) EXPECT_TRUE(Shown(shown)) << shown;
-  for (const char* hidden :
-       {"upgradePage", "levelSelectionPage", "storePage", "settingsPages", "modeSelectionPage", "upgradeEnvironment"})
-    EXPECT_FALSE(Shown(hidden)) << hidden;
+  ExpectShown({"menuPage", "menuEnvironment"}, {"upgradePage", "levelSelectionPage", "storePage", "settingsPages",
+                                                "modeSelectionPage", "upgradeEnvironment"});
 
   const Menu& menu = *Menu::_instance;
   EXPECT_TRUE(menu.totalCoinsText && menu.player && menu.playername);
@@ -159,9 +162,7 @@ TEST_F(MenuSceneTest, TheGarageHoldsOneBikeOnTheStandPerCatalogueBikeWithItsPric
   EXPECT_TRUE(garage.mainCam);
   EXPECT_EQ(engine::Ui::DisplayedText("VehicleName"), kit::Upper(catalog.playerBikes[0].name));
   // The first bike is every rider's: select shows, buying does not.
-  EXPECT_TRUE(Shown("CarSelect"));
-  EXPECT_FALSE(Shown("CarBuy"));
-  EXPECT_FALSE(Shown("GetFree"));
+  ExpectShown({"CarSelect"}, {"CarBuy", "GetFree"});
   EXPECT_TRUE(Store::_instance == nullptr || Store::_instance->coinsText);
 }
 
@@ -213,14 +214,9 @@ TEST_F(MenuSceneTest, EveryButtonIsBigEnoughForAThumbAndKeepsTheSafeMarginOnEver
 TEST_F(MenuSceneTest, PlayOpensTheGarageOverItsBackdropAndSelectGoesOnToTheRaceSize) {
   Load();
   Press("Play");
-  EXPECT_TRUE(Shown("upgradePage"));
-  EXPECT_TRUE(Shown("upgradeEnvironment"));
-  EXPECT_FALSE(Shown("menuPage"));
-  EXPECT_FALSE(Shown("menuEnvironment"));
+  ExpectShown({"upgradePage", "upgradeEnvironment"}, {"menuPage", "menuEnvironment"});
   Press("CarSelect");
-  EXPECT_TRUE(Shown("modeSelectionPage"));
-  EXPECT_FALSE(Shown("upgradePage"));
-  EXPECT_FALSE(Shown("upgradeEnvironment"));
+  ExpectShown({"modeSelectionPage"}, {"upgradePage", "upgradeEnvironment"});
 }
 
 TEST_F(MenuSceneTest, BrowsingSwitchesTheBikeOnTheStandAndBuyingPaysFromTheWallet) {
@@ -229,11 +225,7 @@ TEST_F(MenuSceneTest, BrowsingSwitchesTheBikeOnTheStandAndBuyingPaysFromTheWalle
   Press("NextCar");
   const Upgrade& garage = *Upgrade::_instance;
   EXPECT_EQ(Upgrade::carIndex, 1);
-  EXPECT_TRUE(Shown("GarageBike1"));
-  EXPECT_FALSE(Shown("GarageBike0"));
-  EXPECT_TRUE(Shown("CarBuy"));
-  EXPECT_TRUE(Shown("GetFree"));
-  EXPECT_FALSE(Shown("CarSelect"));
+  ExpectShown({"GarageBike1", "CarBuy", "GetFree"}, {"GarageBike0", "CarSelect"});
   const int price = garage.vehicleCostArray[1];
   EXPECT_EQ(garage.priceText->text, std::to_string(price));
   EXPECT_TRUE(IsUnder(garage.priceText->gameObject(), garage.buyBtn.get()));  // hides with it
@@ -252,8 +244,7 @@ TEST_F(MenuSceneTest, BrowsingSwitchesTheBikeOnTheStandAndBuyingPaysFromTheWalle
   Press("CarBuy");
   EXPECT_EQ(Prefs::GetInt(GameEnum::totalCoins), 0);
   EXPECT_EQ(Prefs::GetString(GameEnum::vehiclePurchased), "1100000000");
-  EXPECT_TRUE(Shown("CarSelect"));
-  EXPECT_FALSE(Shown("CarBuy"));
+  ExpectShown({"CarSelect"}, {"CarBuy"});
 }
 
 TEST_F(MenuSceneTest, TheStoreReturnsToThePageItWasOpenedFrom) {
@@ -267,11 +258,9 @@ TEST_F(MenuSceneTest, TheStoreReturnsToThePageItWasOpenedFrom) {
     Load();
     for (const char* press : c.path) Press(press);
     Press("Store");
-    EXPECT_TRUE(Shown("storePage"));
-    EXPECT_FALSE(Shown(c.from));
+    ExpectShown({"storePage"}, {c.from});
     Press("StoreClose");
-    EXPECT_TRUE(Shown(c.from));
-    EXPECT_FALSE(Shown("storePage"));
+    ExpectShown({c.from}, {"storePage"});
   }
 }
 
@@ -279,9 +268,7 @@ TEST_F(MenuSceneTest, TheGaragesBackButtonBringsTheMenuBackWithItsBikesOnShow) {
   Load();
   Press("Play");
   Press("Back");
-  EXPECT_TRUE(Shown("menuPage"));
-  EXPECT_TRUE(Shown("menuEnvironment"));
-  EXPECT_FALSE(Shown("upgradeEnvironment"));
+  ExpectShown({"menuPage", "menuEnvironment"}, {"upgradePage", "upgradeEnvironment"});
 }
 
 TEST_F(MenuSceneTest, SettingsSwitchTheSoundAndStepTheLevelsAndCloseBackToTheMenu) {
@@ -299,8 +286,7 @@ TEST_F(MenuSceneTest, SettingsSwitchTheSoundAndStepTheLevelsAndCloseBackToTheMen
   EXPECT_EQ(engine::Ui::DisplayedText("MusicLevel"), "90%");
   EXPECT_EQ(engine::Ui::DisplayedText("EffectsLevel"), "80%");
   Press("SettingsClose");
-  EXPECT_TRUE(Shown("menuPage"));
-  EXPECT_FALSE(Shown("settingsPages"));
+  ExpectShown({"menuPage"}, {"settingsPages"});
 }
 
 // ---------------------------------------------------------------- pictures at the reference size
