@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "ads/AdsManager.hpp"
 #include "art/Backdrop.hpp"
@@ -21,6 +22,7 @@
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/audio/AudioClip.hpp"
 #include "platform/engine/render/Camera.hpp"
+#include "platform/engine/ui/Button.hpp"
 #include "platform/engine/ui/Canvas.hpp"
 #include "platform/engine/ui/FocusNavigator.hpp"
 #include "scenes/BikeBuilder.hpp"
@@ -106,6 +108,14 @@ engine::GameObject& GarageEnvironment(engine::Scene& scene, const BikeCatalog& c
   return environment;
 }
 
+// Where the keys start on a page: its main action.
+void FirstFocus(engine::FocusNavigator& navigator, engine::GameObject& page, const std::string& button) {
+  std::vector<engine::Button*> buttons;
+  page.GetComponentsInChildren(buttons, true);
+  for (engine::Button* b : buttons)
+    if (b->gameObject()->name == button) navigator.SetFirstFocus(page, *b);
+}
+
 void MenuSoundList(engine::Scene& scene) {
   auto* sounds = scene.CreateObject("AudioClipManager").AddComponent<AudioClipManager>();
   for (const char* clip : {"music_menu", "ui_click", "countdown_beep", "race_won", "race_lost", "bike_crash"})
@@ -182,6 +192,8 @@ void BuildMenuScene(engine::Scene& scene) {
 
   auto* navigator = root.AddComponent<engine::FocusNavigator>();
   pages->AddPagesTo(*navigator);
+  FirstFocus(*navigator, menuPage, "Play");
+  FirstFocus(*navigator, upgradePage, "CarSelect");
   handlerObject.SetActive(true);
 }
 

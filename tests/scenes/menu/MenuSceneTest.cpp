@@ -25,6 +25,7 @@
 #include "platform/engine/render/Renderer.hpp"
 #include "platform/engine/tween/TweenModule.hpp"
 #include "platform/engine/ui/Button.hpp"
+#include "platform/engine/ui/FocusNavigator.hpp"
 #include "platform/engine/ui/Image.hpp"
 #include "platform/engine/ui/Text.hpp"
 #include "platform/engine/ui/Ui.hpp"
@@ -217,6 +218,20 @@ TEST_F(MenuSceneTest, PlayOpensTheGarageOverItsBackdropAndSelectGoesOnToTheRaceS
   ExpectShown({"upgradePage", "upgradeEnvironment"}, {"menuPage", "menuEnvironment"});
   Press("CarSelect");
   ExpectShown({"modeSelectionPage"}, {"upgradePage", "upgradeEnvironment"});
+}
+
+TEST_F(MenuSceneTest, KeysStartOnPlayAndMoveOnToSelectInTheGarage) {
+  Load();
+  auto* keys = Named("MenuCanvas")->GetComponent<engine::FocusNavigator>();
+  ASSERT_NE(keys, nullptr);
+  keys->Move(engine::FocusNavigator::Direction::Right);  // the first key only brings the focus
+  ASSERT_NE(keys->focused(), nullptr);
+  EXPECT_EQ(keys->focused()->gameObject()->name, "Play");
+  ASSERT_TRUE(keys->Submit());
+  RunSeconds(0.6);
+  ASSERT_TRUE(Shown("upgradePage"));
+  ASSERT_NE(keys->focused(), nullptr);
+  EXPECT_EQ(keys->focused()->gameObject()->name, "CarSelect");
 }
 
 TEST_F(MenuSceneTest, BrowsingSwitchesTheBikeOnTheStandAndBuyingPaysFromTheWallet) {
