@@ -129,6 +129,17 @@ TEST_F(MenuSceneTest, EveryPageStandsUnderItsNameAndTheSwitcherHoldsThemAll) {
   for (const auto& bike : menu.bikes) EXPECT_TRUE(bike && IsUnder(bike.get(), pages.menuEnvironment.get()));
   EXPECT_FALSE(menu.playerimage.empty());
   EXPECT_EQ(menu.player->sprite.texture, menu.playerimage.front().texture);
+
+  const Store* store = Named("storePage")->GetComponent<Store>();
+  ASSERT_NE(store, nullptr);
+  EXPECT_TRUE(store->coinsText && IsUnder(store->coinsText->gameObject(), Named("storePage")));
+  const SettingsHCT* settings = Named("settingsPages")->GetComponent<SettingsHCT>();
+  ASSERT_NE(settings, nullptr);
+  for (const engine::Ref<engine::Text>* text :
+       {&settings->coinsText, &settings->musicVolumeText, &settings->effectsVolumeText})
+    EXPECT_TRUE(*text && IsUnder((*text)->gameObject(), Named("settingsPages")));
+  EXPECT_TRUE(settings->soundBtn && settings->soundOn && settings->soundOff);
+  EXPECT_NE(settings->soundOn.texture, settings->soundOff.texture);
 }
 
 TEST_F(MenuSceneTest, TheGarageHoldsOneBikeOnTheStandPerCatalogueBikeWithItsPriceAndName) {
@@ -164,7 +175,6 @@ TEST_F(MenuSceneTest, TheGarageHoldsOneBikeOnTheStandPerCatalogueBikeWithItsPric
   EXPECT_EQ(engine::Ui::DisplayedText("VehicleName"), kit::Upper(catalog.playerBikes[0].name));
   // The first bike is every rider's: select shows, buying does not.
   ExpectShown({"CarSelect"}, {"CarBuy", "GetFree"});
-  EXPECT_TRUE(Store::_instance == nullptr || Store::_instance->coinsText);
 }
 
 // ---------------------------------------------------------------- look
