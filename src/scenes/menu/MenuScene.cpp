@@ -144,7 +144,8 @@ void AskRewardedAd(int reward) {
 void BuildMenuScene(engine::Scene& scene) {
   const BikeCatalog catalog = BikeCatalog::Load();
   MenuSoundList(scene);
-  if (!RewardManager::_instance) scene.CreateObject("RewardManager").AddComponent<RewardManager>();
+  // The garage and store buttons store their reward number here before asking for a rewarded ad.
+  scene.CreateObject("RewardManager").AddComponent<RewardManager>();
 
   auto& cameraObject = scene.CreateObject("Main Camera");
   cameraObject.tag = "MainCamera";

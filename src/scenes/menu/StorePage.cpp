@@ -40,13 +40,14 @@ engine::GameObject& BuildStorePage(engine::GameObject& canvasRoot, Store*& page)
   for (std::size_t i = 0; i < kPacks.size(); ++i) {
     const Pack& pack = kPacks[i];
     const float x = (static_cast<float>(i) - 1.0f) * 460;
-    engine::GameObject& card = Panel(panel, pack.name, Place::Centre({420, 460}, {x, -110}), PanelStyle{});
+    engine::GameObject& card =
+        Panel(panel, std::string(pack.name) + "Card", Place::Centre({420, 460}, {x, -110}), PanelStyle{});
     IconBox(card, "Coin", IconKind::Coin, Place::At({0.5f, 1}, {150, 150}, {0, -30}));
     Label(card, "Amount", pack.coins, Place::At({0.5f, 1}, {360, 90}, {0, -190}),
           TextLook{.size = 72, .color = palette::kGold, .shadow = true});
     const int reward = pack.reward;
     Button(
-        card, "Watch", "WATCH", ButtonStyle::Primary, Place::At({0.5f, 0}, {340, 130}, {0, 30}), MenuSounds::Button,
+        card, pack.name, "WATCH", ButtonStyle::Primary, Place::At({0.5f, 0}, {340, 130}, {0, 30}), MenuSounds::Button,
         [reward] { AskRewardedAd(reward); }, IconKind::Video);
   }
   Button(panel, "StoreClose", "", ButtonStyle::Icon, Place::At({1, 1}, {120, 120}, {-10, -10}), MenuSounds::Button,

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsManager.hpp"
 #include "career/GameEnum.hpp"
 #include "career/LevelComplete.hpp"
 #include "career/LevelFail.hpp"
 #include "career/ModeSelection.hpp"
+#include "career/RewardManager.hpp"
 #include "career/Store.hpp"
 #include "career/Upgrade.hpp"
 #include "menu/Menu.hpp"
@@ -52,6 +54,13 @@ bool IsUnder(const GameObject* object, const GameObject* ancestor) {
   return false;
 }
 
+class CountingAds : public AdsManager {
+ public:
+  int interstitials = 0, rewarded = 0;
+  void ShowInterstitial() override { ++interstitials; }
+  void ShowRewardedAds() override { ++rewarded; }
+};
+
 class MenuSceneTest : public uitest::UiFixture {
  protected:
   void SetUp() override {
@@ -66,6 +75,7 @@ class MenuSceneTest : public uitest::UiFixture {
   }
   void TearDown() override {
     engine_->Shutdown();
+    AdsManager::_instance = nullptr;
     engine::Time::timeScale = 1;
     engine::AudioListener::volume = 1;
     Upgrade::carIndex = 0;
@@ -270,6 +280,30 @@ TEST_F(MenuSceneTest, BrowsingSwitchesTheBikeOnTheStandAndBuyingPaysFromTheWalle
   EXPECT_EQ(Prefs::GetInt(GameEnum::totalCoins), 0);
   EXPECT_EQ(Prefs::GetString(GameEnum::vehiclePurchased), "1100000000");
   ExpectShown({"CarSelect"}, {"CarBuy"});
+}
+
+TEST_F(MenuSceneTest, FreeBikesAndCoinPacksStoreTheirRewardBeforeAskingForTheAd) {
+  struct Case {
+    std::vector<const char*> path;
+    const char* button;
+    int reward;
+  };
+  const Case cases[] = {{{"Play", "NextCar"}, "GetFree", 1},
+                        {{"Store"}, "Pack1000", 4},
+                        {{"Store"}, "Pack2000", 5},
+                        {{"Store"}, "Pack3000", 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    Load();
+    auto* ads = scene().CreateObject("AdsManager").AddComponent<CountingAds>();
+    AdsManager::_instance = ads;
+    for (const char* press : c.path) Press(press);
+    const int interstitials = ads->interstitials;
+    Press(c.button);
+    EXPECT_EQ(RewardManager::_instance->_ID, c.reward);
+    EXPECT_EQ(ads->rewarded, 1);
+    EXPECT_EQ(ads->interstitials, interstitials);
+  }
 }
 
 TEST_F(MenuSceneTest, TheStoreReturnsToThePageItWasOpenedFrom) {
