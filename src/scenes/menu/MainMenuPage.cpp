@@ -49,7 +49,7 @@ engine::GameObject& BuildMainMenuPage(engine::GameObject& canvasRoot, Menu*& pag
   menu.totalCoinsText = &CoinCounter(object, "TotalCoins", Place::At({1, 1}, {360, 110}, {-kSafeMargin, -58}));
   StoreButton(object);
 
-  Title(object, "Title", "DIRTLINE", Place::Centre({1100, 220}, {0, 230}), 190);
+  menu.title = &Title(object, "Title", "DIRTLINE", Place::Centre({1100, 220}, {0, 230}), 190);
   engine::Button& play = Button(object, "Play", "PLAY", ButtonStyle::Primary, Place::Centre({560, 180}, {0, -290}),
                                 MenuSounds::Button, OnMenu(menu, &Menu::PlayClick), IconKind::Play);
   play.gameObject()->AddComponent<Pulse>()->scale = 1.06f;

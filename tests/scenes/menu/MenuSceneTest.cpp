@@ -134,7 +134,7 @@ TEST_F(MenuSceneTest, EveryPageStandsUnderItsNameAndTheSwitcherHoldsThemAll) {
                                                 "modeSelectionPage", "upgradeEnvironment"});
 
   const Menu& menu = *Menu::_instance;
-  EXPECT_TRUE(menu.totalCoinsText && menu.player && menu.playername);
+  EXPECT_TRUE(menu.totalCoinsText && menu.player && menu.playername && menu.title);
   EXPECT_EQ(menu.bikes.size(), 3u);
   for (const auto& bike : menu.bikes) EXPECT_TRUE(bike && IsUnder(bike.get(), pages.menuEnvironment.get()));
   EXPECT_FALSE(menu.playerimage.empty());
