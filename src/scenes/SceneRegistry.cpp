@@ -10,8 +10,8 @@
 #include "scenes/BikeCatalog.hpp"
 #include "scenes/InGameScene.hpp"
 #include "scenes/LevelLibrary.hpp"
-#include "scenes/MenuPlaceholderScene.hpp"
 #include "scenes/SampleScenes.hpp"
+#include "scenes/menu/MenuScene.hpp"
 
 namespace game {
 
@@ -20,7 +20,7 @@ void RegisterGameScenes(engine::Engine& engine) {
   // Pictures the scene just built did not ask for are let go now that the old scene is gone.
   engine.AddSceneLoaded([](engine::Scene&) { LazyArt::SceneBuilt(); });
   engine.RegisterScene("AutomationTest", BuildAutomationTestScene);
-  engine.RegisterScene("MainMenu", BuildMenuPlaceholderScene);
+  engine.RegisterScene("MainMenu", BuildMenuScene);
   engine.RegisterScene("LevelSelectionSample", BuildLevelSelectionSampleScene);
   engine.RegisterScene("InGame", [](engine::Scene& scene) {
     // An autoplayed career rides on: the level a continue led to replaces the command line's level.
@@ -28,11 +28,11 @@ void RegisterGameScenes(engine::Engine& engine) {
     BuildInGameScene(scene);
     if (RaceLaunch::autoplay) scene.CreateObject("AutoPilot").AddComponent<AutoPilot>();
   });
-  // The shipped order; the start-up scenes join as they are built. Until then the game opens on the race.
+  // The shipped order; the start-up scenes join as they are built. Until then the game opens on the menu.
   engine.SetBuildList({"LanguageStart", "Splash", "AdsInitialization", "MainMenu", "InGame"});
 }
 
-const char* StartScene() { return "InGame"; }
+const char* StartScene() { return "MainMenu"; }
 
 int LevelCount() {
   LevelLibrary library;

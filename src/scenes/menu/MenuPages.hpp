@@ -1,15 +1,52 @@
 #pragma once
-// The pages of the "MainMenu" scene, one builder each. Each builds its page under the menu canvas's root,
-// inactive (the page switcher shows it), wires the page's component and hands it back.
+// The pages of the "MainMenu" scene, one builder each. Every builder puts its page under `canvasRoot`,
+// named after PageHandler's field for it, inactive, and hands back the page's component for wiring.
+#include <functional>
+#include <vector>
+
+#include "platform/engine/Object.hpp"
+
 namespace engine {
+class Camera;
 class GameObject;
-}
+}  // namespace engine
 
 namespace game {
 class ModeSelection;
 class LevelSelection;
+class Menu;
+class PageHandler;
+class SettingsHCT;
+class Store;
+class Upgrade;
+
 // The race-size page under `canvasRoot`, named "modeSelectionPage", inactive; returns its object.
 engine::GameObject& BuildModeSelectionPage(engine::GameObject& canvasRoot, ModeSelection*& page);
 // The level-selection page, named "levelSelectionPage", inactive; returns its object.
 engine::GameObject& BuildLevelSelectionPage(engine::GameObject& canvasRoot, LevelSelection*& page);
+
+// What the garage page drives in the world behind the interface.
+struct GarageStage {
+  engine::Camera* camera = nullptr;
+  engine::GameObject* myCar = nullptr;                 // the stand with the bike on it
+  engine::GameObject* bikesParent = nullptr;           // slides in and out
+  std::vector<engine::Ref<engine::GameObject>> bikes;  // one per garage bike, in garage order
+};
+
+// The main menu, named "menuPage".
+engine::GameObject& BuildMainMenuPage(engine::GameObject& canvasRoot, Menu*& page);
+// The garage, named "upgradePage".
+engine::GameObject& BuildGaragePage(engine::GameObject& canvasRoot, const GarageStage& stage, Upgrade*& page);
+// The coin store, named "storePage".
+engine::GameObject& BuildStorePage(engine::GameObject& canvasRoot, Store*& page);
+// The settings, named "settingsPages".
+engine::GameObject& BuildSettingsPage(engine::GameObject& canvasRoot, SettingsHCT*& page);
+
+// The "Store" button left of a page's wallet (top right).
+void StoreButton(engine::GameObject& page);
+// A button action running a page switch on the live switcher; nothing while there is none.
+std::function<void()> OnPages(void (PageHandler::*operation)());
+// Stores `reward` for the dispatcher and asks for a rewarded ad, each when its service exists.
+void AskRewardedAd(int reward);
+
 }  // namespace game
