@@ -25,6 +25,7 @@ class AdManager : public engine::Behaviour {
   virtual void ShowMoreGames() {}
   virtual void SubmitScore(int /*score*/) {}
   virtual void ShowAd() {}
+  virtual void FacebookShare(int /*page*/) {}
   virtual void ShowRewardVideo(int /*coins*/ = 1000, RewardType /*type*/ = RewardType::Coins) {}
 };
 

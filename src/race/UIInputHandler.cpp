@@ -1,6 +1,10 @@
 #include "race/UIInputHandler.hpp"
 
+#include "ads/AdManager.hpp"
+#include "career/Store.hpp"
+#include "career/Upgrade.hpp"
 #include "menu/AudioClipManager.hpp"
+#include "menu/PageHandler.hpp"
 #include "menu/SettingsHCT.hpp"
 #include "platform/engine/Application.hpp"
 #include "platform/engine/Log.hpp"
@@ -22,32 +26,52 @@ void UIInputHandler::StringName(const std::string& name) {
   if (AudioClipManager* sounds = AudioClipManager::Instance()) sounds->Play(1);
 }
 
-// The menu's page handler, the garage's buttons, the coin store and the share and rewarded-video calls of the
-// advertisement policy belong to the menu scene's pages; until those pages exist their rows only log.
+// The menu rows act on the menu scene's page switcher and garage, each only while it is there.
 void UIInputHandler::ButtonClick() {
   const std::string& name = buttonName;
   using engine::Log;
+  PageHandler* pages = PageHandler::_instance.get();
+  Upgrade* garage = Upgrade::_instance.get();
   if (name == "Play") {
     Log::Info("Play");
+    if (pages) pages->Open_Upgrade();
   } else if (name == "PreviousCar") {
     Log::Info("PreviousClick");
-  } else if (name == "NextCar" || name == "CarBuy" || name == "CarSelect" || name == "Store" || name == "StoreClose" ||
-             name == "SettingsOpen") {
-    // Page handler, garage and store rows: nothing to log.
+    if (garage) garage->PreviousClick();
+  } else if (name == "NextCar") {
+    if (garage) garage->NextClick();
+  } else if (name == "CarBuy") {
+    if (garage) garage->BuyClick(Upgrade::carIndex);
+  } else if (name == "CarSelect") {
+    if (pages) pages->Open_LevelSelection();
+  } else if (name == "Store") {
+    if (pages) pages->Open_Store();
+  } else if (name == "StoreClose") {
+    if (pages) pages->Close_Store();
+  } else if (name == "SettingsOpen") {
+    if (pages) pages->Open_Settings();
   } else if (name == "SettingsClose") {
     Log::Info("settings Close::");
+    if (pages) pages->Close_Settings();
   } else if (name == "Back") {
     Log::Info("Back");
+    if (pages) pages->Open_Menu();
   } else if (name == "BackBtn") {
     Log::Info("levelselectionBack");
+    if (pages) pages->Open_Upgrade();
   } else if (name == "Sound") {
     Log::Info("Sound__");
     if (SettingsHCT* settings = SettingsHCT::_instance.get()) settings->CheckSound();
   } else if (name == "Share") {
     Log::Info("Share");
+    if (AdManager* ads = AdManager::_instance.get()) ads->FacebookShare(0);
   } else if (name == "WatchVideo200") {
-    // The policy shows no video and never calls back, so no coins are added.
+    // Today's policy shows no video and never calls back, so no coins are added.
     Log::Info("WatchVideo200");
+    if (AdManager* ads = AdManager::_instance.get())
+      ads->ShowRewardVideoWithCallback([](bool rewarded) {
+        if (rewarded) Store::AddCoins(1000);
+      });
   } else if (name == "Home") {
     Log::Info("Home");
     GameManager* gm = GameManager::_instance.get();

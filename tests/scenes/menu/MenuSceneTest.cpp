@@ -32,6 +32,7 @@
 #include "platform/engine/ui/Text.hpp"
 #include "platform/engine/ui/Ui.hpp"
 #include "platform/engine/ui/UiTestSupport.hpp"
+#include "race/UIInputHandler.hpp"
 #include "scenes/BikeCatalog.hpp"
 #include "scenes/SceneRegistry.hpp"
 #include "scenes/kit/UiKit.hpp"
@@ -383,3 +384,47 @@ TEST_F(MenuSceneTest, ScreenshotsOfEveryPage) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- named buttons
+
+TEST_F(MenuSceneTest, TheNamedButtonDispatcherTurnsTheMenuPages) {
+  Load();
+  auto* dispatcher = engine_->activeScene().CreateObject("UIInputHandler").AddComponent<UIInputHandler>();
+  struct Row {
+    const char* button;
+    const char* shows;
+    const char* hides;
+  };
+  const Row rows[] = {
+      {"Play", "upgradePage", "menuPage"},
+      {"NextCar", "upgradePage", "menuPage"},
+      {"PreviousCar", "upgradePage", "menuPage"},
+      {"Store", "storePage", "upgradePage"},
+      {"StoreClose", "upgradePage", "storePage"},
+      {"CarSelect", "levelSelectionPage", "upgradePage"},
+      {"BackBtn", "upgradePage", "levelSelectionPage"},
+      {"Back", "menuPage", "upgradePage"},
+      {"SettingsOpen", "settingsPages", "menuPage"},
+      {"SettingsClose", "menuPage", "settingsPages"},
+  };
+  for (const Row& row : rows) {
+    dispatcher->StringName(row.button);
+    RunSeconds(0.8);
+    EXPECT_TRUE(Shown(row.shows)) << row.button << " should show " << row.shows;
+    EXPECT_FALSE(Shown(row.hides)) << row.button << " should hide " << row.hides;
+  }
+}
+
+TEST_F(MenuSceneTest, TheDispatchersGarageRowsBrowseAndBuy) {
+  Prefs::SetInt(GameEnum::totalCoins, 100000);
+  Load();
+  auto* dispatcher = engine_->activeScene().CreateObject("UIInputHandler").AddComponent<UIInputHandler>();
+  for (const char* button : {"Play", "NextCar"}) {
+    dispatcher->StringName(button);
+    RunSeconds(1.2);
+  }
+  EXPECT_EQ(Upgrade::carIndex, 1);
+  dispatcher->StringName("CarBuy");
+  RunSeconds(1.2);
+  EXPECT_EQ(Prefs::GetString(GameEnum::vehiclePurchased), "1100000000");
+}
