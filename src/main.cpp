@@ -1,6 +1,5 @@
 // dirtline: the game's entry point. Parses the command line and hands over to the windowed or headless driver.
 #include <CLI/CLI.hpp>
-
 #include <charconv>
 #include <cmath>
 #include <iostream>
@@ -11,6 +10,7 @@
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Platform.hpp"
 #include "platform/engine/render/RendererChoice.hpp"
+#include "platform/services/ads/AdNetwork.hpp"
 #include "scenes/InGameScene.hpp"
 #include "scenes/SceneRegistry.hpp"
 
@@ -40,6 +40,13 @@ const CLI::Validator kSeed(
                                              : "expected a whole number from 0 to 18446744073709551615, got " + text;
     },
     "0..2^64-1");
+
+const CLI::Validator kFillRate(
+    [](std::string& text) -> std::string {
+      const auto rate = ParseWhole<double>(text);
+      return rate && *rate >= 0 && *rate <= 1 ? "" : "expected a fill rate from 0 to 1, got " + text;
+    },
+    "0..1");
 
 // "1, 3 to 31": the numbers from 1 to `highest` that `exists` holds, runs joined.
 template <typename Exists>
@@ -86,7 +93,8 @@ int main(int argc, char** argv) {
   std::string seconds;
   app.set_version_flag("--version", std::string("dirtline ") + DIRTLINE_VERSION);
   app.add_flag("--headless", options.headless, "No window and no sound device; fixed 1/60 s frames, no sleeping");
-  app.add_option("--data-dir", options.dataDir, "Folder of the preference store and the log (default: per-user data folder)");
+  app.add_option("--data-dir", options.dataDir,
+                 "Folder of the preference store and the log (default: per-user data folder)");
   app.add_option("--scene", options.scene, "Scene to open instead of the start-up scene");
   app.add_option("--seed", seed, "Seed of the game's random numbers (0 to 2^64-1)")->check(kSeed);
   app.add_option("--seconds", seconds, "Quit after this many simulated seconds")->check(kSeconds);
@@ -101,6 +109,9 @@ int main(int argc, char** argv) {
   app.add_flag("--autoplay", game::RaceLaunch::autoplay,
                "A bot rides the player's bike and presses the race's buttons; its results go into the report's "
                "\"race\" section");
+  std::string adsFill;
+  app.add_option("--ads-fill", adsFill, "Share of ad loads that come back with an ad: 0, 1 or a rate between")
+      ->check(kFillRate);
   std::string renderer = "auto";
   app.add_option("--renderer", renderer,
                  "Window renderer: auto (the GPU, or SDL's software renderer where OpenGL is a software "
@@ -120,6 +131,7 @@ int main(int argc, char** argv) {
   }
   engine::SetRendererOption(engine::ParseRendererOption(renderer).value_or(engine::RendererOption::Auto));
   if (!seed.empty()) options.seed = ParseWhole<std::uint64_t>(seed);
+  if (!adsFill.empty()) engine::AdNetwork::SetFillOverride(ParseWhole<double>(adsFill));
   if (!seconds.empty()) options.seconds = ParseWhole<double>(seconds).value_or(0);
   if (options.scene.empty()) options.scene = game::StartScene();
 
