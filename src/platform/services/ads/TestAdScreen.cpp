@@ -8,6 +8,7 @@
 #include "platform/engine/input/Input.hpp"
 #include "platform/engine/ui/Canvas.hpp"
 #include "platform/engine/ui/EventSystem.hpp"
+#include "platform/engine/ui/FocusNavigator.hpp"
 #include "platform/engine/ui/RectTransform.hpp"
 #include "platform/services/ads/AdNetwork.hpp"
 
@@ -75,6 +76,7 @@ bool TestAdScreen::Open(const Options& options) {
   screen->start_ = engine->realtime();
   screen->Build();
   _instance = screen;
+  screen->HoldGameNavigation();
   screen->previousPause_ = AudioListener::pause;
   AudioListener::pause = true;
   Log::Info("Ads: showing the test ad of \"{}\"", options.unit);
@@ -142,6 +144,18 @@ void TestAdScreen::Build() {
   Refresh(0);
 }
 
+void TestAdScreen::HoldGameNavigation() {
+  GameObject::ForEachObject([this](GameObject& g) {
+    if (&g == gameObject()) return true;
+    for (FocusNavigator* navigator : g.GetComponents<FocusNavigator>())
+      if (navigator->enabled()) {
+        navigator->SetEnabled(false);
+        heldNavigators_.emplace_back(navigator);
+      }
+    return true;
+  });
+}
+
 void TestAdScreen::Refresh(double elapsed) {
   const double total = options_.rewarded ? options_.countdown : options_.closeDelay;
   const double left = std::max(0.0, total - elapsed);
@@ -189,6 +203,9 @@ void TestAdScreen::Finish() {
 void TestAdScreen::OnDestroy() {
   // Torn down without a close (the engine shutting down): the sound and the network are given back.
   if (!finished_) Finish();
+  // Given back only now, at the end of the frame, so the key that closed the ad does not reach them too.
+  for (const Ref<FocusNavigator>& navigator : heldNavigators_)
+    if (FocusNavigator* n = navigator.get()) n->SetEnabled(true);
 }
 
 }  // namespace engine

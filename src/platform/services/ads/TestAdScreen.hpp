@@ -3,8 +3,10 @@
 // loads while it shows, taking every tap so the game underneath gets none. Title, the unit identifier, a
 // countdown ring and the close button "AdClose", which appears once the ad may be closed: an interstitial
 // after its short wait, a rewarded ad after its countdown (earlier as a skip that forfeits the reward).
-// Escape and a gamepad's B close it too when allowed. While it shows, the game's sound is held.
+// Escape and a gamepad's B close it too when allowed. While it shows, the game's sound is held and so is the
+// keyboard and gamepad play of the game's pages, which would otherwise take the same keys underneath.
 #include <string>
+#include <vector>
 
 #include "platform/engine/Behaviour.hpp"
 #include "platform/engine/ui/Button.hpp"
@@ -12,6 +14,8 @@
 #include "platform/engine/ui/Text.hpp"
 
 namespace engine {
+
+class FocusNavigator;
 
 class TestAdScreen : public Behaviour {
  public:
@@ -41,6 +45,7 @@ class TestAdScreen : public Behaviour {
   void Build();
   void Refresh(double elapsed);
   void Finish();
+  void HoldGameNavigation();
 
   Options options_;
   double start_ = 0;
@@ -53,6 +58,7 @@ class TestAdScreen : public Behaviour {
   Ref<Text> count_;
   Ref<Text> hint_;
   Ref<GameObject> close_;
+  std::vector<Ref<FocusNavigator>> heldNavigators_;
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "platform/engine/Resources.hpp"
 #include "platform/engine/audio/AudioListener.hpp"
 #include "platform/engine/render/Renderer.hpp"
+#include "platform/engine/ui/FocusNavigator.hpp"
 #include "platform/engine/ui/Ui.hpp"
 #include "platform/engine/ui/UiTestSupport.hpp"
 #include "platform/services/ads/AdNetwork.hpp"
@@ -270,6 +271,29 @@ TEST_F(AdNetworkTest, EscapeGamepadBAndATapCloseWhenAllowed) {
     EXPECT_EQ(gameTaps, 0);
     events_.clear();
   }
+}
+
+TEST_F(AdNetworkTest, ThePagesUnderTheAdHearNoBackKeyUntilItIsGone) {
+  Canvas& game = MakeCanvas("Game", 10);
+  auto* navigator = game.gameObject()->AddComponent<FocusNavigator>();
+  auto& page = MakeRect("Page", *game.gameObject(), {0.5f, 0.5f}, {400, 400});
+  MakeButton("PageButton", page, {0.5f, 0.5f}, {200, 100});
+  int backs = 0;
+  navigator->AddPage(page, [&] { ++backs; });
+  LoadReady(kInter);
+  Show(kInter);
+  RunSeconds(2.1);
+  Input::InjectKey(KeyCode::Escape, true);  // closes the ad, and only the ad
+  Step();
+  Input::InjectKey(KeyCode::Escape, false);
+  Step(2);
+  EXPECT_EQ(GameObject::FindIncludingInactive("TestAd"), nullptr);
+  EXPECT_EQ(backs, 0);
+  EXPECT_TRUE(navigator->enabled());
+  Input::InjectKey(KeyCode::Escape, true);
+  Step();
+  Input::InjectKey(KeyCode::Escape, false);
+  EXPECT_EQ(backs, 1);
 }
 
 TEST_F(AdNetworkTest, TheAdHoldsTheGameSoundAndGivesItBack) {
