@@ -14,8 +14,11 @@ namespace engine {
 
 namespace {
 
-std::unique_ptr<AdNetwork>& Slot() {
-  static std::unique_ptr<AdNetwork> network;
+// Only the access point makes networks.
+struct MadeNetwork final : AdNetwork {};
+
+std::unique_ptr<MadeNetwork>& Slot() {
+  static std::unique_ptr<MadeNetwork> network;
   return network;
 }
 
@@ -30,7 +33,7 @@ const char* FormatName(AdFormat format) { return format == AdFormat::Rewarded ? 
 }  // namespace
 
 AdNetwork& AdNetwork::Get() {
-  if (!Slot()) Slot() = std::unique_ptr<AdNetwork>(new AdNetwork());  // the constructor is private
+  if (!Slot()) Slot() = std::make_unique<MadeNetwork>();
   return *Slot();
 }
 
@@ -148,7 +151,9 @@ void AdNetwork::Load(const std::string& unit) {
 }
 
 void AdNetwork::Tick(double realNow) {
-  for (auto& [unit, u] : units_) {
+  for (auto& entry : units_) {
+    const std::string& unit = entry.first;
+    Unit& u = entry.second;
     if (!u.loading || realNow + 1e-9 < u.due) continue;
     u.loading = false;
     const AdFormat format = FormatOf(unit).value_or(AdFormat::Interstitial);

@@ -90,13 +90,15 @@ class AdNetwork {
   // The format of a configured unit; nullopt for identifiers the settings do not name.
   std::optional<AdFormat> FormatOf(std::string_view unit);
 
+ protected:
+  AdNetwork() = default;
+
  private:
   struct Unit {
     bool loading = false;
     bool ready = false;
     double due = 0;  // real time the load answers
   };
-  AdNetwork() = default;
   void EnsureConfigured();
   void EnsureClock();
   double NextUnit();  // uniform in [0, 1)
