@@ -16,6 +16,7 @@
 #include "platform/engine/tween/TweenModule.hpp"
 #include "platform/engine/ui/UiModule.hpp"
 #include "platform/services/analytics/Analytics.hpp"
+#include "platform/services/attribution/Attribution.hpp"
 #include "platform/services/localization/Localization.hpp"
 
 namespace engine {
@@ -46,7 +47,9 @@ void Platform::Create(Engine& engine, const DriverOptions& options) {
   m.audio = std::make_unique<AudioSystem>(options.headless ? AudioBackend::Headless : AudioBackend::Device);
   m.renderer = m.window ? std::make_unique<Renderer>(*m.window) : std::make_unique<Renderer>();
 
-  Analytics::SetOutputFile((std::filesystem::path(Application::persistentDataPath()) / "analytics.jsonl").string());
+  const std::filesystem::path data = Application::persistentDataPath();
+  Analytics::SetOutputFile((data / "analytics.jsonl").string());
+  Attribution::SetOutputFile((data / "attribution.jsonl").string());
   Localization::Initialize();
 }
 
@@ -63,6 +66,7 @@ void Platform::Destroy() {
   m.window.reset();
   modules_.reset();
   Analytics::SetOutputFile({});
+  Attribution::SetOutputFile({});
 }
 
 DriverHooks Platform::Hooks() {

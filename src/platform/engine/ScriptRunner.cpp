@@ -11,6 +11,7 @@
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Prefs.hpp"
+#include "platform/services/banners/AppStateNotifier.hpp"
 
 namespace engine {
 namespace {
@@ -74,7 +75,7 @@ constexpr Arity kVerbs[] = {
     {"key", 2, 2},           {"set-pref", 3, 1000},    {"expect-scene", 1, 1},  {"expect-active", 1, 1},
     {"expect-inactive", 1, 1}, {"expect-text", 1, 1000}, {"expect-pref", 2, 1000}, {"expect-log", 1, 1000},
     {"wait-active", 2, 2},   {"wait-scene", 2, 2},     {"screenshot", 1, 1},    {"dump-prefs", 0, 0},
-    {"quit", 0, 0},
+    {"app-state", 1, 1},     {"quit", 0, 0},
 };
 
 std::string PrefValueText(const PrefsEntry& e) {
@@ -160,6 +161,10 @@ std::unique_ptr<ScriptRunner> ScriptRunner::FromText(const std::string& text, st
     }
     if (cmd.verb == "set-pref" && cmd.args[0].empty()) {
       error = fmt::format("script line {}: expected a preference key, got an empty one", number);
+      return nullptr;
+    }
+    if (cmd.verb == "app-state" && cmd.args[0] != "background" && cmd.args[0] != "foreground") {
+      error = fmt::format("script line {}: expected background or foreground, got \"{}\"", number, cmd.args[0]);
       return nullptr;
     }
     runner->commands_.push_back(std::move(cmd));
@@ -361,6 +366,10 @@ bool ScriptRunner::Execute(const ScriptCommand& cmd, double now) {
     std::ostream& out = out_ ? *out_ : std::cout;
     for (auto& e : Prefs::Entries()) out << e.key << " " << PrefsTypeName(e.type) << " " << PrefValueText(e) << "\n";
     out.flush();
+    return true;
+  }
+  if (verb == "app-state") {
+    AppStateNotifier::Notify(a[0] == "background" ? AppState::Background : AppState::Foreground);
     return true;
   }
   if (verb == "quit") {

@@ -3,7 +3,7 @@
 //   wait SECONDS | frames N | press NAME | touch NAME down|up | key KEY down|up
 //   set-pref KEY int|float|string VALUE | expect-scene NAME | expect-active NAME | expect-inactive NAME
 //   expect-text NAME TEXT | expect-pref KEY VALUE | expect-log TEXT | wait-active NAME SECONDS
-//   wait-scene NAME SECONDS | screenshot FILE | dump-prefs | quit
+//   wait-scene NAME SECONDS | screenshot FILE | dump-prefs | app-state background|foreground | quit
 // Arguments may be double-quoted to hold spaces; TEXT and VALUE take the rest of the line. A UTF-8 byte-order
 // mark at the start is skipped.
 // Waits count simulated wall-clock seconds: frames keep running whatever the time scale.

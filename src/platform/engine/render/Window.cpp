@@ -7,6 +7,7 @@
 #include "platform/engine/Application.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/Log.hpp"
+#include "platform/services/banners/AppStateNotifier.hpp"
 
 namespace engine {
 namespace {
@@ -78,9 +79,16 @@ int Window::PollEvents() {
           case SDL_WINDOWEVENT_RESTORED:
             UpdateScreenSize();
             break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
-          case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
-          default: break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focused_ = true;
+            AppStateNotifier::Notify(AppState::Foreground);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            focused_ = false;
+            AppStateNotifier::Notify(AppState::Background);
+            break;
+          default:
+            break;
         }
         break;
       default:

@@ -2,18 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-
-#include "platform/engine/Log.hpp"
 #include "platform/engine/Time.hpp"
+#include "platform/services/analytics/JsonLines.hpp"
 
 namespace engine {
 namespace {
 
 struct State {
   std::deque<AnalyticsEvent> events;
-  std::string file;
-  bool warned = false;
+  JsonLinesFile file{"Analytics"};
 };
 
 State& S() {
@@ -32,24 +29,14 @@ void Analytics::LogEvent(std::string_view name, std::string_view parameter, std:
 void Analytics::LogEvent(std::string_view name, std::map<std::string, std::string> parameters) {
   auto& s = S();
   AnalyticsEvent event{std::string(name), std::move(parameters), Time::realtimeSinceStartup};
-  if (!s.file.empty()) {
-    std::ofstream out(s.file, std::ios::app);
-    if (out) {
-      nlohmann::json line{{"event", event.name}, {"time", event.time}, {"parameters", event.parameters}};
-      out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-    } else if (!s.warned) {
-      s.warned = true;
-      Log::Warning("Analytics: cannot append to {}", s.file);
-    }
-  }
+  s.file.Append({{"time", event.time}, {"name", event.name}, {"parameters", event.parameters}});
   s.events.push_back(std::move(event));
   while (s.events.size() > maxEvents) s.events.pop_front();
 }
 
-void Analytics::SetOutputFile(std::string path) {
-  S().file = std::move(path);
-  S().warned = false;
-}
+void Analytics::SetOutputFile(std::string path) { S().file.SetPath(std::move(path)); }
+
+const std::string& Analytics::OutputFile() { return S().file.path(); }
 
 const std::deque<AnalyticsEvent>& Analytics::Events() { return S().events; }
 

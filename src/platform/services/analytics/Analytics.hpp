@@ -1,6 +1,6 @@
 #pragma once
 // The analytics service: named events with or without parameters. Events are kept in memory (the newest
-// maxEvents) and, once an output file is set, appended to it as JSON lines. Main thread only.
+// maxEvents) and, once an output file is set, appended to it as JSON lines (time, name, parameters). Main thread only.
 #include <cstddef>
 #include <deque>
 #include <map>
@@ -29,6 +29,7 @@ class Analytics {
 
   // Appends every later event to this file (empty: memory only).
   static void SetOutputFile(std::string path);
+  static const std::string& OutputFile();
   static const std::deque<AnalyticsEvent>& Events();
   static std::vector<AnalyticsEvent> EventsNamed(std::string_view name);
   static void Clear();
