@@ -40,14 +40,17 @@ Vector2 Unit(FocusNavigator::Direction direction) {
   return {};
 }
 
-// A widget that can be seen: a box of some size on the screen and not faded out by its groups.
+// A widget's box that can be seen: of some size on the screen and not faded out by its groups.
+bool Visible(const RectTransform& rect) {
+  const Affine2 m = rect.LocalToScreenMatrix();
+  const Vector2 size = rect.size();
+  const float area = std::fabs(m.a * m.d - m.b * m.c) * size.x * size.y;
+  return area > 1.0f && CanvasGroup::GroupAlpha(*rect.gameObject()) > 0.0f;
+}
+
 bool Visible(const Selectable& widget) {
   const RectTransform* rect = widget.gameObject()->GetComponent<RectTransform>();
-  if (!rect) return false;
-  const Affine2 m = rect->LocalToScreenMatrix();
-  const Vector2 size = rect->size();
-  const float area = std::fabs(m.a * m.d - m.b * m.c) * size.x * size.y;
-  return area > 1.0f && CanvasGroup::GroupAlpha(*widget.gameObject()) > 0.0f;
+  return rect && Visible(*rect);
 }
 
 Vector2 ScreenCentre(const Selectable& widget) {
@@ -116,8 +119,17 @@ std::vector<Selectable*> FocusNavigator::Candidates() const {
   return usable;
 }
 
+// The focused widget is checked every frame, so its box is kept rather than looked up each time.
+bool FocusNavigator::FocusStillUsable() const {
+  const Selectable* widget = focused_.get();
+  const RectTransform* rect = focusedRect_.get();
+  const GameObject* page = OpenPage();
+  return widget && rect && widget->IsInteractable() && page && IsUnder(*widget->gameObject(), *page) && Visible(*rect);
+}
+
 void FocusNavigator::SetFocus(Selectable* widget) {
   focused_ = widget;
+  focusedRect_ = widget ? widget->gameObject()->GetComponent<RectTransform>() : nullptr;
   if (!widget) return;
   ringShown_ = true;
   if (EventSystem* events = EventSystem::current()) events->SetSelectedGameObject(widget->gameObject());
@@ -248,7 +260,7 @@ void FocusNavigator::Update() {
       FocusFirst();
     else
       SetFocus(nullptr);
-  } else if (ringShown_ && !Usable(focused())) {
+  } else if (ringShown_ && !FocusStillUsable()) {
     FocusFirst();
   }
   if (Input::textInputActive()) return;
@@ -271,9 +283,8 @@ void FocusNavigator::Update() {
 
 bool FocusNavigator::RingCorners(Vector2 (&corners)[4]) const {
   Selectable* widget = focused();
-  if (!ringShown_ || !widget || !widget->isActiveAndEnabled()) return false;
-  const RectTransform* rect = widget->gameObject()->GetComponent<RectTransform>();
-  if (!rect) return false;
+  const RectTransform* rect = focusedRect_.get();
+  if (!ringShown_ || !widget || !widget->isActiveAndEnabled() || !rect) return false;
   const Affine2 m = rect->LocalToScreenMatrix();
   const float localToScreen = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
   if (localToScreen <= 1e-6f) return false;

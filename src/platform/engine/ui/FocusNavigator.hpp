@@ -23,6 +23,7 @@ namespace engine {
 
 class Canvas;
 class GameObject;
+class RectTransform;
 class Selectable;
 
 class FocusNavigator : public Behaviour, public ScreenLayer {
@@ -84,6 +85,7 @@ class FocusNavigator : public Behaviour, public ScreenLayer {
   const Page* OpenEntry() const;
   Page& EntryFor(GameObject& root);
   bool Usable(const Selectable* widget) const;
+  bool FocusStillUsable() const;
   bool FocusFirst();
   void SetFocus(Selectable* widget);
   Direction HeldDirection() const;
@@ -92,6 +94,7 @@ class FocusNavigator : public Behaviour, public ScreenLayer {
   Ref<Canvas> canvas_;
   std::vector<Page> pages_;
   Ref<Selectable> focused_;
+  Ref<RectTransform> focusedRect_;
   Ref<GameObject> lastPage_;
   bool ringShown_ = false;
   Direction held_ = Direction::None;
