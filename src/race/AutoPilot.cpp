@@ -342,19 +342,10 @@ nlohmann::json AutoPilot::Report() const {
 }
 
 nlohmann::json AutoPilot::CareerReport() {
-  nlohmann::json races = nlohmann::json::array();
-  for (const auto& record : career_) races.push_back(record);
-  nlohmann::json out;
-  AutoPilot* live = current_.get();
-  if (live && !live->recorded_) {
-    out = live->Report();
-    races.push_back(out);
-  } else if (!career_.empty()) {
-    out = career_.back();
-  }
-  out["autoplay"] = true;
-  out["races"] = std::move(races);
-  return out;
+  const AutoPilot* live = current_.get();
+  if (!live || live->recorded_) return RaceReport::RunSection(career_, nullptr, true);
+  const nlohmann::json report = live->Report();
+  return RaceReport::RunSection(career_, &report, true);
 }
 
 bool AutoPilot::Rode() { return current_ || !career_.empty(); }

@@ -78,21 +78,28 @@ nlohmann::json RaceReport::Describe(const BikeController* rider, float startedAt
   return r;
 }
 
-nlohmann::json RaceReport::Section() {
-  if (AutoPilot::Rode()) return AutoPilot::CareerReport();
+nlohmann::json RaceReport::RunSection(const std::vector<nlohmann::json>& recorded, const nlohmann::json* live,
+                                      bool autoplay) {
   nlohmann::json races = nlohmann::json::array();
-  for (const auto& record : races_) races.push_back(record);
+  for (const auto& record : recorded) races.push_back(record);
   nlohmann::json out;
-  RaceReport* live = current_.get();
-  if (live && !live->recorded_) {
-    out = live->Report();
+  if (live) {
+    out = *live;
     races.push_back(out);
-  } else if (!races_.empty()) {
-    out = races_.back();
+  } else if (!recorded.empty()) {
+    out = recorded.back();
   }
-  out["autoplay"] = false;
+  out["autoplay"] = autoplay;
   out["races"] = std::move(races);
   return out;
+}
+
+nlohmann::json RaceReport::Section() {
+  if (AutoPilot::Rode()) return AutoPilot::CareerReport();
+  const RaceReport* live = current_.get();
+  if (!live || live->recorded_) return RunSection(races_, nullptr, false);
+  const nlohmann::json report = live->Report();
+  return RunSection(races_, &report, false);
 }
 
 void RaceReport::ResetRun() {

@@ -20,6 +20,10 @@ class RaceReport : public engine::Behaviour {
   // scaled time the race started (negative: not yet), for the race time before the player's record has it.
   static nlohmann::json Describe(const BikeController* rider, float startedAt);
   static nlohmann::json Section();
+  // A run's section: the live race (when it is not recorded yet) or else the last one recorded, with every
+  // race of the run under "races".
+  static nlohmann::json RunSection(const std::vector<nlohmann::json>& recorded, const nlohmann::json* live,
+                                   bool autoplay);
   // Forgets the run's races (tests).
   static void ResetRun();
 
