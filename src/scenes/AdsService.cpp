@@ -1,6 +1,7 @@
 #include "scenes/AdsService.hpp"
 
 #include "ads/AdsManager.hpp"
+#include "ads/HideAdaptiveBanner.hpp"
 #include "art/ui/Spin.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Scene.hpp"
@@ -61,6 +62,10 @@ void BuildAdsService(engine::Scene& scene) {
                                      IconKind::Video, palette::kGreen);
   ads->loadingWithBigBanner =
       &BreakOverlay(root, "loadingWithBigBanner", "LOADING", "Getting things ready...", IconKind::Coin, palette::kGold);
+}
+
+void KeepAdaptiveBannerOff(engine::Scene& scene) {
+  scene.CreateObject("HideAdaptiveBanner").AddComponent<HideAdaptiveBanner>();
 }
 
 }  // namespace game

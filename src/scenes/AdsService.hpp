@@ -8,5 +8,7 @@ class Scene;
 namespace game {
 
 void BuildAdsService(engine::Scene& scene);
+// The race keeps the adaptive banner off its controls.
+void KeepAdaptiveBannerOff(engine::Scene& scene);
 
 }  // namespace game

@@ -32,6 +32,7 @@ void RegisterGameScenes(engine::Engine& engine) {
     // An autoplayed career rides on: the level a continue led to replaces the command line's level.
     if (RaceLaunch::autoplay && AutoPilot::continuedTo > 0) RaceLaunch::level = AutoPilot::continuedTo;
     BuildAdsService(scene);
+    KeepAdaptiveBannerOff(scene);
     BuildInGameScene(scene);
     if (RaceLaunch::autoplay) scene.CreateObject("AutoPilot").AddComponent<AutoPilot>();
   });
