@@ -2,6 +2,7 @@
 
 #include "ads/AdsManager.hpp"
 #include "ads/HideAdaptiveBanner.hpp"
+#include "ads/TimerClass.hpp"
 #include "art/ui/Spin.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Scene.hpp"
@@ -36,6 +37,9 @@ engine::GameObject& BreakOverlay(engine::GameObject& canvas, const char* name, c
 }  // namespace
 
 void BuildAdsService(engine::Scene& scene) {
+  // The forced ad's interval, which the remote configuration may change.
+  scene.CreateObject("TimerClass").AddComponent<TimerClass>();
+
   engine::Canvas& canvas = MakeCanvas(scene, "AdsManager", kOverlayOrder);
   engine::GameObject& root = *canvas.gameObject();
   auto* ads = root.AddComponent<AdsManager>();
