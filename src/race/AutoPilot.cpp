@@ -16,6 +16,7 @@
 #include "platform/engine/Time.hpp"
 #include "platform/engine/input/Input.hpp"
 #include "platform/engine/physics/Physics2D.hpp"
+#include "platform/services/ads/TestAdScreen.hpp"
 #include "race/GameManager.hpp"
 #include "race/RaceManager.hpp"
 #include "race/RaceReport.hpp"
@@ -210,7 +211,24 @@ bool AutoPilot::PressWhenShown(KeptButton& button, float delay) {
   return true;
 }
 
+void AutoPilot::CloseAds() {
+  engine::TestAdScreen* ad = engine::TestAdScreen::Current();
+  if (!ad || !ad->closable()) {
+    shownSince_.erase(kAdClose);
+    return;
+  }
+  // Closed like a player does, a moment after the close button comes up (a rewarded ad's reward is lost).
+  const float now = engine::Time::realtimeSinceStartup;
+  auto [at, fresh] = shownSince_.try_emplace(kAdClose, now);
+  if (now - at->second < kPressDelay) return;
+  shownSince_.erase(at);
+  ad->Close();
+  ++adsClosed_;
+  engine::Log::Info("Autoplay pressed {0}", kAdClose);
+}
+
 void AutoPilot::PressPanels() {
+  CloseAds();
   PressWhenShown(objectiveOk_, kPressDelay);
   PressWhenShown(helpContinue_, kPressDelay);
   PressWhenShown(snowDecline_, kPressDelay);
@@ -335,6 +353,7 @@ nlohmann::json AutoPilot::Report() const {
   r["continued"] = continued_;
   r["nextLevel"] = LevelSelection::levelNumber;
   r["presses"] = presses_;
+  r["adsClosed"] = adsClosed_;
   if (!gaveUp_.empty()) r["gaveUp"] = gaveUp_;
   // Read as the race is recorded, so a run of races shows whether each one leaves memory behind.
   r["residentKb"] = engine::Application::ResidentMemoryKb();
