@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "career/Counters.hpp"
+#include "career/DateTimeExtension.hpp"
 #include "career/GameEnum.hpp"
 #include "career/RewardManager.hpp"
 #include "platform/engine/Application.hpp"
@@ -42,7 +43,7 @@ float RetryDelay(int failures) { return static_cast<float>(1 << std::min(6, fail
 
 }  // namespace
 
-AdsManager::AdsManager() {
+AdsManager::AdsManager() : now([] { return datetime::Now(); }) {
   RegisterInvokable("LoadInterstitial", [this] { LoadInterstitial(); });
   RegisterInvokable("LoadForceInterstitial", [this] { LoadForceInterstitial(); });
   RegisterInvokable("LoadRewardedAd", [this] { LoadRewardedAd(); });

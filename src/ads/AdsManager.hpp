@@ -76,8 +76,8 @@ class AdsManager : public engine::Behaviour {
   engine::BannerViewId smallbannerview = 0;
   engine::BannerViewId bigbannerview = 0;
 
-  // Where "now" comes from for the app-open ad's expiry (tests move it).
-  std::function<Clock::time_point()> now = [] { return Clock::now(); };
+  // Where "now" comes from for the app-open ad's expiry: the game's wall clock (tests move it).
+  std::function<Clock::time_point()> now;
 
   AdsManager();
 
