@@ -211,24 +211,27 @@ bool AutoPilot::PressWhenShown(KeptButton& button, float delay) {
   return true;
 }
 
-void AutoPilot::CloseAds() {
+bool AutoPilot::CloseAds() {
   engine::TestAdScreen* ad = engine::TestAdScreen::Current();
-  if (!ad || !ad->closable()) {
+  if (!ad) {
     shownSince_.erase(kAdClose);
-    return;
+    return false;
   }
+  if (!ad->closable()) return true;
   // Closed like a player does, a moment after the close button comes up (a rewarded ad's reward is lost).
   const float now = engine::Time::realtimeSinceStartup;
   auto [at, fresh] = shownSince_.try_emplace(kAdClose, now);
-  if (now - at->second < kPressDelay) return;
+  if (now - at->second < kPressDelay) return true;
   shownSince_.erase(at);
   ad->Close();
   ++adsClosed_;
   engine::Log::Info("Autoplay pressed {0}", kAdClose);
+  return true;
 }
 
 void AutoPilot::PressPanels() {
-  CloseAds();
+  // Nothing under a full-screen ad can be pressed.
+  if (CloseAds()) return;
   PressWhenShown(objectiveOk_, kPressDelay);
   PressWhenShown(helpContinue_, kPressDelay);
   PressWhenShown(snowDecline_, kPressDelay);

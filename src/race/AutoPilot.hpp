@@ -93,7 +93,8 @@ class AutoPilot : public engine::Behaviour {
   engine::GameObject* Shown(KeptButton& button);
   void PressPanels();
   bool PressWhenShown(KeptButton& button, float delay);
-  void CloseAds();
+  // True while a test ad covers the screen (closing it when it may be closed).
+  bool CloseAds();
   void Ride(BikeController& rider);
   void Hold(const char* key, bool down);
   void ReleaseAll();
