@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ads/AdsManager.hpp"
 #include "career/GameEnum.hpp"
 #include "career/LevelSelection.hpp"
 #include "platform/engine/Application.hpp"
@@ -32,6 +33,8 @@ constexpr float kLookDown = 30.0f;       // how far below the bike the landing g
 constexpr float kSteepestLanding = 35.0f;
 
 bool Showing(const engine::Ref<engine::GameObject>& object) { return object && object->activeInHierarchy(); }
+
+bool Covers(const engine::Ref<engine::GameObject>& overlay) { return overlay && overlay->activeInHierarchy(); }
 
 // Presses the first usable button (or other pressable) on the object, as a finger would.
 bool Press(engine::GameObject& object) {
@@ -215,7 +218,9 @@ bool AutoPilot::CloseAds() {
   engine::TestAdScreen* ad = engine::TestAdScreen::Current();
   if (!ad) {
     shownSince_.erase(kAdClose);
-    return false;
+    // The ad breaks' overlays take every tap as well.
+    AdsManager* ads = AdsManager::Instance();
+    return ads && (Covers(ads->AdBreak) || Covers(ads->RewardAdBreak) || Covers(ads->AdBreakAppopn));
   }
   if (!ad->closable()) return true;
   // Closed like a player does, a moment after the close button comes up (a rewarded ad's reward is lost).
