@@ -6,6 +6,7 @@
 #include "platform/engine/ui/Button.hpp"
 #include "platform/engine/ui/Canvas.hpp"
 #include "platform/engine/ui/EventSystem.hpp"
+#include "platform/engine/ui/FocusNavigator.hpp"
 #include "platform/engine/ui/Image.hpp"
 #include "platform/engine/ui/RectTransform.hpp"
 #include "platform/engine/ui/Text.hpp"
@@ -59,6 +60,7 @@ bool ConsentFormScreen::Open(std::shared_ptr<ConsentForm> form) {
   canvas->sortingOrder = kSortingOrder;
   auto* screen = root.AddComponent<ConsentFormScreen>();
   screen->form_ = std::move(form);
+  screen->HoldGameNavigation();
   screen->Build();
   _instance = screen;
   return true;
@@ -98,7 +100,8 @@ void ConsentFormScreen::Build() {
   auto& text = Label(panel, "ConsentText", kPrivacyText, FontFace::Body, 38, {1060, 300}, {0, -5}, kSoftText);
   text.lineSpacing = 1.15f;
 
-  const auto answer = [&](const char* name, const char* caption, Vector2 position, Color face, ConsentChoice choice) {
+  const auto answer = [&](const char* name, const char* caption, Vector2 position, Color face,
+                          ConsentChoice choice) -> Button& {
     GameObject& g = Box(panel, name, {0.5f, 0.5f}, {480, 120}, position);
     auto* image = g.AddComponent<Image>(face);
     image->cornerRadius = 60;
@@ -106,13 +109,32 @@ void ConsentFormScreen::Build() {
     image->borderColor = Color{1, 1, 1, 0.8f};
     image->shadowColor = Color{0, 0, 0, 0.4f};
     image->shadowOffset = {0, -6};
-    g.AddComponent<Button>()->onClick.AddListener([self = Ref<ConsentFormScreen>(this), choice] {
+    auto* button = g.AddComponent<Button>();
+    button->onClick.AddListener([self = Ref<ConsentFormScreen>(this), choice] {
       if (ConsentFormScreen* s = self.get()) s->Answer(choice);
     });
     Label(g, "Caption", caption, FontFace::Title, 52, {420, 90}, {0, 2}, Color::white()).bestFit = true;
+    return *button;
   };
   answer("ConsentDecline", "Decline", {-280, -270}, kMuted, ConsentChoice::Declined);
-  answer("ConsentAccept", "Accept", {280, -270}, kOrange, ConsentChoice::Accepted);
+  Button& accept = answer("ConsentAccept", "Accept", {280, -270}, kOrange, ConsentChoice::Accepted);
+
+  // After the canvas's widgets, so its ring is drawn over them. No back action: the form wants an answer.
+  auto* keys = root.AddComponent<FocusNavigator>();
+  keys->AddPage(panel);
+  keys->SetFirstFocus(panel, accept);
+}
+
+void ConsentFormScreen::HoldGameNavigation() {
+  GameObject::ForEachObject([this](GameObject& g) {
+    if (&g == gameObject()) return true;
+    for (FocusNavigator* navigator : g.GetComponents<FocusNavigator>())
+      if (navigator->enabled()) {
+        navigator->SetEnabled(false);
+        heldNavigators_.emplace_back(navigator);
+      }
+    return true;
+  });
 }
 
 void ConsentFormScreen::Answer(ConsentChoice choice) {
@@ -125,6 +147,9 @@ void ConsentFormScreen::Answer(ConsentChoice choice) {
 void ConsentFormScreen::OnDestroy() {
   // Torn down without an answer (the engine shutting down): the one who showed it still hears back.
   if (std::shared_ptr<ConsentForm> form = std::move(form_)) form->Closed(std::nullopt);
+  // Given back only now, at the end of the frame, so the key that answered does not reach them too.
+  for (const Ref<FocusNavigator>& navigator : heldNavigators_)
+    if (FocusNavigator* n = navigator.get()) n->SetEnabled(true);
 }
 
 }  // namespace engine

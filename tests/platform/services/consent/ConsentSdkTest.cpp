@@ -8,6 +8,7 @@
 
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/render/Renderer.hpp"
+#include "platform/engine/ui/FocusNavigator.hpp"
 #include "platform/services/consent/ConsentFormScreen.hpp"
 #include "platform/services/consent/ConsentTestSupport.hpp"
 
@@ -202,6 +203,37 @@ TEST_F(ConsentSdkTest, AnAnswerClosesTheFormIsRememberedAcrossRunsAndNoTapReache
   }
   Tap({960, 540});
   EXPECT_EQ(gameTaps, 1) << "with the form gone the game gets its taps again";
+}
+
+TEST_F(ConsentSdkTest, KeysAnswerTheFormAndNotThePageUnderneath) {
+  Canvas& game = MakeCanvas("Game", 10);
+  auto& under = MakeButton("UnderTheForm", *game.gameObject(), {0.5f, 0.5f}, {400, 200});
+  int gameTaps = 0;
+  under.onClick.AddListener([&] { ++gameTaps; });
+  auto* gameKeys = game.gameObject()->AddComponent<FocusNavigator>();
+  ASSERT_FALSE(Update(DebugEEA()));
+  auto form = Load();
+  ASSERT_NE(form, nullptr);
+  int closes = 0;
+  form->Show([&](Error e) { closes += e ? 100 : 1; });
+  Step();
+  EXPECT_FALSE(gameKeys->enabled()) << "the page's key play is held under the form";
+  const auto key = [this](KeyCode code) {
+    Input::InjectKey(code, true);
+    Step();
+    Input::InjectKey(code, false);
+    Step();
+  };
+  key(KeyCode::Escape);  // the form wants an answer: no back
+  ASSERT_NE(GameObject::Find("ConsentForm"), nullptr);
+  key(KeyCode::Return);  // brings the focus, on accepting
+  key(KeyCode::Return);
+  Step();
+  EXPECT_EQ(GameObject::Find("ConsentForm"), nullptr);
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(ConsentInformation::Choice(), ConsentChoice::Accepted);
+  EXPECT_EQ(gameTaps, 0);
+  EXPECT_TRUE(gameKeys->enabled()) << "and given back once it has gone";
 }
 
 TEST_F(ConsentSdkTest, AFormShowsOnceAndOnlyOneShowsAtATime) {
