@@ -5,7 +5,7 @@
 namespace game {
 
 void ShowAchHandler::BuyClicked() {
-  Click("--- Show Achievements click", [this](AdManager& policy) { policy.ShowAchievements(); });
+  Click("--- Show Achievements click", [](AdManager& policy) { policy.ShowAchievements(); });
 }
 
 }  // namespace game

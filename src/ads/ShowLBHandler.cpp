@@ -5,7 +5,7 @@
 namespace game {
 
 void ShowLBHandler::BuyClicked() {
-  Click("--- Show Leaderboards click", [this](AdManager& policy) { policy.ShowLeaderBoards(); });
+  Click("--- Show Leaderboards click", [](AdManager& policy) { policy.ShowLeaderBoards(); });
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 
 #include "ads/AdManager.hpp"
 #include "ads/PlayServicesController.hpp"
+#include "ads/PolicySettings.hpp"
 #include "career/WelcomeGiftPage.hpp"
 #include "platform/engine/Application.hpp"
 #include "platform/engine/Prefs.hpp"
@@ -56,6 +57,7 @@ class PolicyFixture : public testsupport::EngineFixture {
     EngineFixture::SetUp();
     prefs_ = std::make_unique<engine::PrefsStore>();
     engine::Prefs::Bind(prefs_.get());
+    game::PolicySettings::Reset();  // read from the shipped settings, whatever an earlier test left
     splashLoads_.clear();
     engine::Application::SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     engine_->SetBuildList({"LanguageStart", "Splash", "AdsInitialization", "MainMenu", "InGame"});
