@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/Engine.hpp"
+#include "platform/engine/ScreenHold.hpp"
 #include "platform/engine/audio/AudioListener.hpp"
 #include "platform/engine/input/Input.hpp"
 #include "platform/engine/ui/Canvas.hpp"
@@ -76,6 +77,7 @@ bool TestAdScreen::Open(const Options& options) {
   screen->start_ = engine->realtime();
   screen->Build();
   _instance = screen;
+  screen->hold_ = ScreenHold::For(root);
   screen->HoldGameNavigation();
   screen->previousPause_ = AudioListener::pause;
   AudioListener::pause = true;
@@ -183,7 +185,9 @@ void TestAdScreen::Refresh(double elapsed) {
 void TestAdScreen::Update() {
   if (finished_) return;
   Refresh(Engine::Get().realtime() - start_);
-  if (closable_ && (Input::GetKeyDown(KeyCode::Escape) || Input::GetGamepadButtonDown(GamepadButton::B))) Close();
+  if (closable_ &&
+      (Input::Unheld::GetKeyDown(KeyCode::Escape) || Input::Unheld::GetGamepadButtonDown(GamepadButton::B)))
+    Close();
 }
 
 void TestAdScreen::Close() {
@@ -206,6 +210,7 @@ void TestAdScreen::OnDestroy() {
   // Given back only now, at the end of the frame, so the key that closed the ad does not reach them too.
   for (const Ref<FocusNavigator>& navigator : heldNavigators_)
     if (FocusNavigator* n = navigator.get()) n->SetEnabled(true);
+  hold_.Release();
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/MainThreadQueue.hpp"
 #include "platform/engine/Scene.hpp"
+#include "platform/engine/ScreenHold.hpp"
 #include "platform/engine/Time.hpp"
 #include "platform/engine/ui/Button.hpp"
 #include "platform/engine/ui/Image.hpp"
@@ -31,6 +32,8 @@ struct State {
   std::optional<float> closeDue;
   Ref<GameObject> screen;
   Ref<GameObject> closeButton;
+  // Ends with the screen object, at the end of the frame that takes it down.
+  ScreenHold hold;
   AppOpenSdk::Listener listener;
 };
 
@@ -72,6 +75,7 @@ void BuildScreen() {
   auto& s = S();
   GameObject& root = testads::MakeCanvasObject("AppOpenAd", kAppOpenSortingOrder);
   s.screen = &root;
+  s.hold = ScreenHold::For(root);
   GameObject& body = root.scene().CreateObject("AppOpenBody", &root.transform());
   body.AddComponent<RectTransform>()->Stretch();
   auto& panel = testads::AddPanel(body, 0);
