@@ -13,7 +13,7 @@
 #include "platform/engine/ui/RectTransform.hpp"
 #include "platform/services/banners/MediationSettings.hpp"
 #include "platform/services/banners/MediationTicker.hpp"
-#include "platform/services/banners/TestAdLook.hpp"
+#include "platform/services/testads/TestAdLook.hpp"
 
 namespace engine {
 namespace {
@@ -88,20 +88,11 @@ void BuildScreen() {
   testads::AddLabel(body, "Title", "TEST AD", 140, true, {0.5f, 0.5f}, {1400, 180}, {0, 90});
   testads::AddLabel(body, "Detail", "App open  ·  " + s.unit, 44, false, {0.5f, 0.5f}, {1400, 70}, {0, -40});
 
-  GameObject& close = root.scene().CreateObject("AppOpenClose", &root.transform());
-  close.AddComponent<RectTransform>()->Anchor({1, 1}, {120, 120}, {-90, -90});
-  auto* face = close.AddComponent<Image>(Color::Hex(0xFFA23D));
-  face->shape = ImageShape::Ellipse;
-  face->useGradient = true;
-  face->gradientBottom = Color::Hex(0xFF8C1A);
-  face->borderWidth = 4;
-  face->borderColor = Color::white();
-  close.AddComponent<Button>()->onClick.AddListener([serial] {
+  Button& close = testads::AddCloseButton(root, "AppOpenClose", 120, 90);
+  close.onClick.AddListener([serial] {
     if (S().serial == serial) Close();
   });
-  testads::AddLabel(close, "Caption", "X", 64, true, {0.5f, 0.5f}, {120, 120});
-  close.SetActive(false);
-  s.closeButton = &close;
+  s.closeButton = close.gameObject();
   s.closeDue = Time::realtimeSinceStartup + MediationSettings::Current().closeDelaySeconds;
 }
 
