@@ -25,7 +25,7 @@ void AddToStored(std::string_view key, int amount) {
   engine::Prefs::SetInt(key, SaturatingAdd(engine::Prefs::GetInt(key, 0), amount));
 }
 
-// Bike b of the garage owned and chosen: through the live garage when the menu shows one, so its buttons
+// Bike b of the garage owned: through the live garage when the menu has one, so its buttons
 // follow; straight into the store otherwise (the race, where the bike offers are earned).
 void UnlockBike(int bike) {
   if (Upgrade* garage = Upgrade::instance.get())
