@@ -199,7 +199,7 @@ void Upgrade::DecreaseBikeDetails(float value) { AddToStatBars(-value); }
 
 // ---------------------------------------------------------------- owning
 
-bool Upgrade::MarkOwned(int index) {
+bool Upgrade::WriteOwned(int index) {
   if (index < 0 || index >= kOwnershipLength) {
     engine::Log::Error("Invalid index: {0} | Length: {1}", index, kOwnershipLength);
     return false;
@@ -208,8 +208,13 @@ bool Upgrade::MarkOwned(int index) {
   if (static_cast<int>(owned.size()) < kOwnershipLength) owned.resize(kOwnershipLength, '0');
   owned[static_cast<std::size_t>(index)] = '1';
   engine::Prefs::SetString(GameEnum::vehiclePurchased, owned);
-  vehiclePurchasedStr = engine::Prefs::GetString(GameEnum::vehiclePurchased);
   engine::Log::Info("you can buy");
+  return true;
+}
+
+bool Upgrade::MarkOwned(int index) {
+  if (!WriteOwned(index)) return false;
+  vehiclePurchasedStr = engine::Prefs::GetString(GameEnum::vehiclePurchased);
   return true;
 }
 

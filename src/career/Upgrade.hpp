@@ -90,6 +90,9 @@ class Upgrade : public engine::Behaviour {
   engine::Routine NotEnoughCoin();
   void delayAnim();
   void FreeClick(int index);
+  // The store side of an unlock: bike `index` owned in the stored string, with or without a live garage;
+  // false for an index the string cannot hold.
+  static bool WriteOwned(int index);
   void UpdateCoinText();
   void ShareClick();
   void SelectClick();
@@ -102,7 +105,7 @@ class Upgrade : public engine::Behaviour {
   void ShowBike(int index);
   void AddToStatBars(float value);
   void SetBrowseEnabled(bool enabled);
-  // Marks bike `index` owned in the stored string; false for an index the string cannot hold.
+  // WriteOwned, and the page's copy of the string follows.
   bool MarkOwned(int index);
 
   engine::RoutineHandle notEnough_;

@@ -6,6 +6,7 @@
 #include "art/PropDrawable.hpp"
 #include "art/RaceEffects.hpp"
 #include "career/LevelSelection.hpp"
+#include "career/RewardManager.hpp"
 #include "menu/AudioClipManager.hpp"
 #include "platform/engine/Application.hpp"
 #include "platform/engine/Log.hpp"
@@ -69,6 +70,9 @@ void BuildInGameScene(engine::Scene& scene) {
   auto* race = scene.CreateObject("RaceManager").AddComponent<RaceManager>();
   race->aiIcons = RacerPictures::RacerIcons();
   ControlsOverlay::Register();
+
+  // Pays the race's rewarded ads: the snow level, the bike offer and the level-complete doubling.
+  scene.CreateObject("RewardManager").AddComponent<RewardManager>();
 
   auto& managerObject = scene.CreateObject("GameManager");
   auto* gm = managerObject.AddComponent<GameManager>();

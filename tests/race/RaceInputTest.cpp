@@ -7,6 +7,7 @@
 #include "platform/engine/ui/Canvas.hpp"
 #include "platform/engine/ui/Image.hpp"
 #include "platform/engine/ui/RectTransform.hpp"
+#include "platform/services/ads/TestAdScreen.hpp"
 #include "race/BikeTestRig.hpp"
 
 namespace {
@@ -145,6 +146,29 @@ TEST_F(RaceInput, AHeldKeyCountsLikeAFingerOnTheScreen) {
   engine::Input::InjectKey(KeyCode::D, false);
   engine::Input::InjectKey(KeyCode::A, true);
   ExpectSeries(Lean(2), {0.2f, 0.1f});
+}
+
+TEST_F(RaceInput, UnderAFullScreenAdNoKeyOrFingerDrivesTheBikeAndTheRaceHangsStill) {
+  ASSERT_TRUE(engine::TestAdScreen::Open({.unit = "test-inter", .closeDelay = 1}));
+  const Vector2 forward = ScreenPointOf("ForwardInput");
+  const engine::Vector3 at = controller_->body->transform().position();
+  engine::Input::InjectKey(KeyCode::W, true);
+  Finger(1, forward, true);
+  EXPECT_TRUE(Throttle(30).empty());  // not one physics step
+  EXPECT_EQ(controller_->body->transform().position(), at);
+  engine::Input::InjectKey(KeyCode::W, false);
+  Finger(1, forward, false);
+  RunSeconds(1);
+  ASSERT_NE(engine::TestAdScreen::Current(), nullptr);
+  engine::TestAdScreen::Current()->Close();
+  Step();
+
+  const std::vector<float> after = Throttle(5);
+  ASSERT_EQ(after.size(), 5u);
+  for (float v : after) EXPECT_LT(v, 1.0f);    // the presses made on the ad never reach the throttle
+  engine::Input::InjectKey(KeyCode::W, true);  // the race's own keys work again
+  ExpectSeries(Throttle(2), {1.2f, 2.4f});
+  engine::Input::InjectKey(KeyCode::W, false);
 }
 
 struct KeyCase {

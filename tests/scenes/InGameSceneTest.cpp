@@ -5,6 +5,7 @@
 #include <string>
 
 #include "career/LevelSelection.hpp"
+#include "career/RewardManager.hpp"
 #include "platform/engine/Driver.hpp"
 #include "platform/engine/Platform.hpp"
 #include "platform/engine/Prefs.hpp"
@@ -25,6 +26,21 @@ using engine::GameObject;
 namespace {
 
 class InGameSceneTest : public testsupport::RaceSceneFixture {};
+
+TEST_F(InGameSceneTest, TheRaceHasItsOwnRewardDispatcherAndTheSnowRewardRidesTheSnowLevel) {
+  GameManager& gm = Enter(3);
+  RewardManager* rewards = RewardManager::Instance();
+  ASSERT_NE(rewards, nullptr);
+  EXPECT_EQ(&rewards->gameObject()->scene(), &gm.gameObject()->scene());
+  gm.RewardedAdForSnowLevel();
+  EXPECT_EQ(rewards->_ID, 22);
+  rewards->OnEndRewardedAds();  // the ad service's report once the video is watched
+  RunSeconds(0.7);
+  EXPECT_TRUE(gm.isSnowLevelGranted);
+  EXPECT_TRUE(Active("Level3"));
+  EXPECT_TRUE(Active("snowTheme"));
+  EXPECT_FALSE(Active("snowPanel"));
+}
 
 TEST_F(InGameSceneTest, EveryThemeShowsItsOwnSceneryAtTheCountdown) {
   struct Case {

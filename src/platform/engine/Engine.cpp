@@ -6,6 +6,7 @@
 #include "platform/engine/Log.hpp"
 #include "platform/engine/MainThreadQueue.hpp"
 #include "platform/engine/Prefs.hpp"
+#include "platform/engine/ScreenHold.hpp"
 
 namespace engine {
 namespace {
@@ -21,6 +22,7 @@ Engine::Engine(EngineConfig config)
   if (instance) throw std::logic_error("only one Engine may exist at a time");
   instance = this;
   Time::Reset();
+  ScreenHold::ReleaseAll();
   startReal_ = lastReal_ = clock_->Now();
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
   persistent_->SetLoaded(true);
@@ -100,7 +102,8 @@ void Engine::Frame() {
   lastReal_ = now;
   realtime_ = now - startReal_;
   float unscaled = static_cast<float>(std::min<double>(real, Time::maximumDeltaTime));
-  float scale = std::max(0.0f, Time::timeScale);
+  // An overlay holding the game stops its world without touching the scale the game has set.
+  float scale = ScreenHold::Active() ? 0.0f : std::max(0.0f, Time::timeScale);
   Time::unscaledDeltaTime = unscaled;
   Time::deltaTime = unscaled * scale;
   scaledTime_ += Time::deltaTime;

@@ -46,7 +46,7 @@ engine::GameObject& BuildSettingsPage(engine::GameObject& canvasRoot, SettingsHC
 void StoreButton(engine::GameObject& page);
 // A button action running a page switch on the live switcher; nothing while there is none.
 std::function<void()> OnPages(void (PageHandler::*operation)());
-// Stores `reward` for the dispatcher and asks for a rewarded ad, each when its service exists.
+// Has the live dispatcher store `reward` and ask for a rewarded ad; nothing while there is no dispatcher.
 void AskRewardedAd(int reward);
 
 }  // namespace game

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdsManager.hpp"
 #include "art/Backdrop.hpp"
 #include "art/BikeArt.hpp"
 #include "art/BikeGeometry.hpp"
@@ -137,8 +136,7 @@ void StoreButton(engine::GameObject& page) {
 }
 
 void AskRewardedAd(int reward) {
-  if (RewardManager* rewards = RewardManager::_instance.get()) rewards->_ID = reward;
-  if (AdsManager* ads = AdsManager::Instance()) ads->ShowRewardedAds();
+  if (RewardManager* rewards = RewardManager::Instance()) rewards->ShowRewaredAdmax(reward);
 }
 
 void BuildMenuScene(engine::Scene& scene) {

@@ -1,6 +1,9 @@
 #include "art/ui/Spin.hpp"
+#include "art/ui/TimedNotice.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/ui/Image.hpp"
+#include "platform/engine/ui/Text.hpp"
+#include "platform/services/ads/AdNetwork.hpp"
 #include "race/GameManager.hpp"
 #include "scenes/kit/UiKit.hpp"
 #include "scenes/race/RacePanels.hpp"
@@ -8,6 +11,15 @@
 namespace game {
 
 using namespace kit;
+
+namespace {
+
+bool RewardedAdReady() {
+  engine::AdNetwork& network = engine::AdNetwork::Get();
+  return network.IsReady(network.settings().rewardedUnit);
+}
+
+}  // namespace
 
 engine::GameObject& BuildSnowPanel(engine::GameObject& root, GameManager& manager) {
   engine::GameObject& snow = Modal(root, "snowPanel");
@@ -26,8 +38,22 @@ engine::GameObject& BuildSnowPanel(engine::GameObject& root, GameManager& manage
 
   Body(card, "Offer", "Watch a short video to ride the snow level!", Place::Centre({780, 120}, {0, -70}), 44);
 
-  Button(card, "RewardedAdForSnowLevel", "WATCH", ButtonStyle::Primary, Place::Centre({370, 140}, {-200, -270}),
-         kRaceClick, Call(manager, &GameManager::RewardedAdForSnowLevel), IconKind::Video);
+  // Without a video ready the press would just wait: the player is told on the panel and can still decline.
+  engine::Text& noVideo =
+      Body(card, "NoVideo", "No video available right now", Place::Centre({780, 64}, {0, -160}), 38);
+  noVideo.color = palette::kGold;
+  auto* notice = noVideo.gameObject()->AddComponent<TimedNotice>();
+  noVideo.gameObject()->SetActive(false);
+  Button(
+      card, "RewardedAdForSnowLevel", "WATCH", ButtonStyle::Primary, Place::Centre({370, 140}, {-200, -270}),
+      kRaceClick,
+      [watch = Call(manager, &GameManager::RewardedAdForSnowLevel), notice = engine::Ref<TimedNotice>(notice)] {
+        if (RewardedAdReady())
+          watch();
+        else if (TimedNotice* n = notice.get())
+          n->Show();
+      },
+      IconKind::Video);
   Button(card, "AfterSnowLevelCheck", "NO THANKS", ButtonStyle::Secondary, Place::Centre({370, 140}, {200, -270}),
          kRaceClick, Call(manager, &GameManager::AfterSnowLevelCheck));
   manager.snowPanel = &snow;

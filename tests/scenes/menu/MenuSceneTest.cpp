@@ -308,6 +308,17 @@ TEST_F(MenuSceneTest, FreeBikesAndCoinPacksStoreTheirRewardBeforeAskingForTheAd)
   }
 }
 
+TEST_F(MenuSceneTest, TheEarnedFreeBikeIsTheOneShownAndTheGarageOffersItAtOnce) {
+  Load();
+  Press("Play");
+  Press("NextCar");
+  Press("NextCar");
+  Press("GetFree");
+  RewardManager::Instance()->OnEndRewardedAds();  // the ad service's report
+  EXPECT_EQ(Prefs::GetString(GameEnum::vehiclePurchased), "1010000000");
+  ExpectShown({"GarageBike2", "CarSelect"}, {"CarBuy", "GetFree"});
+}
+
 TEST_F(MenuSceneTest, TheStoreReturnsToThePageItWasOpenedFrom) {
   struct Case {
     const char* from;

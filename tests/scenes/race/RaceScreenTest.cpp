@@ -10,6 +10,7 @@
 
 #include "art/ui/IconArt.hpp"
 #include "career/LevelSelection.hpp"
+#include "career/RewardManager.hpp"
 #include "platform/engine/Prefs.hpp"
 #include "platform/engine/Time.hpp"
 #include "platform/engine/render/FontLibrary.hpp"
@@ -19,6 +20,7 @@
 #include "platform/engine/ui/CanvasGroup.hpp"
 #include "platform/engine/ui/Ui.hpp"
 #include "platform/engine/ui/UiTestSupport.hpp"
+#include "platform/services/ads/AdNetwork.hpp"
 #include "platform/services/localization/Localization.hpp"
 #include "race/GameManager.hpp"
 #include "race/scoreupdate.hpp"
@@ -352,6 +354,44 @@ TEST_F(RaceScreenTest, EachButtonRunsTheOperationItIsNamedAfter) {
     c.expect(gm);
     engine::Time::timeScale = 1;
   }
+}
+
+TEST_F(RaceScreenTest, WithNoVideoReadyTheSnowOfferSaysSoForAFewSecondsAndTheRiderCanStillGoOn) {
+  engine::AdNetwork::ResetForTests();
+  engine::AdSettings ads;
+  ads.sdkKey = "key";
+  ads.rewardedUnit = "test-rewarded";
+  ads.fillRate = 1;
+  ads.minLatency = ads.maxLatency = 0.5;
+  engine::AdNetwork::Get().Configure(ads);
+  Load(3);
+  auto* rewards = scene().CreateObject("RewardManager").AddComponent<RewardManager>();
+  Step();
+  ASSERT_TRUE(Shown("snowPanel"));
+  EXPECT_FALSE(Shown("NoVideo"));
+
+  ASSERT_TRUE(engine::Ui::PressByName("RewardedAdForSnowLevel"));
+  EXPECT_TRUE(Shown("NoVideo"));
+  EXPECT_NE(rewards->_ID, 22);  // no ad asked for
+  RunSeconds(0.5);
+  Shot("race_snow_no_video.png");
+  RunSeconds(2);
+  EXPECT_TRUE(Shown("NoVideo"));
+  RunSeconds(0.6);
+  EXPECT_FALSE(Shown("NoVideo"));
+  EXPECT_TRUE(Shown("snowPanel"));
+
+  engine::AdNetwork::Get().Load("test-rewarded");
+  RunSeconds(0.6);
+  ASSERT_TRUE(engine::AdNetwork::Get().IsReady("test-rewarded"));
+  ASSERT_TRUE(engine::Ui::PressByName("RewardedAdForSnowLevel"));
+  EXPECT_EQ(rewards->_ID, 22);  // with a video ready the offer goes its usual way
+  EXPECT_FALSE(Shown("NoVideo"));
+
+  ASSERT_TRUE(engine::Ui::PressByName("AfterSnowLevelCheck"));
+  EXPECT_FALSE(Shown("snowPanel"));
+  EXPECT_TRUE(Shown("raceCountDownPopup"));
+  engine::AdNetwork::ResetForTests();
 }
 
 TEST_F(RaceScreenTest, RetryReloadsTheRace) {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/engine/GameObject.hpp"
+#include "platform/engine/ScreenHold.hpp"
 #include "platform/engine/input/InputModule.hpp"
 #include "platform/engine/input/OverlayHitShape.hpp"
 #include "platform/engine/render/Camera.hpp"
@@ -23,6 +24,8 @@ const std::string& NoText() {
 }
 
 InputModule* M() { return InputModule::Current(); }
+// The module as the game reads it: none while a full-screen overlay holds the game.
+InputModule* Game() { return ScreenHold::Active() ? nullptr : InputModule::Current(); }
 
 void QueueEvent(InputModule::Event e) {
   if (InputModule* m = M()) m->Queue(std::move(e));
@@ -30,7 +33,7 @@ void QueueEvent(InputModule::Event e) {
 
 }  // namespace
 
-int Input::touchCount() { return M() ? static_cast<int>(M()->touches().size()) : 0; }
+int Input::touchCount() { return Game() ? static_cast<int>(Game()->touches().size()) : 0; }
 
 Touch Input::GetTouch(int index) {
   const auto& all = touches();
@@ -40,21 +43,21 @@ Touch Input::GetTouch(int index) {
   return all[static_cast<std::size_t>(index)];
 }
 
-const std::vector<Touch>& Input::touches() { return M() ? M()->touches() : NoTouches(); }
+const std::vector<Touch>& Input::touches() { return Game() ? Game()->touches() : NoTouches(); }
 
-bool Input::GetKey(KeyCode key) { return M() && M()->GetKey(key); }
-bool Input::GetKeyDown(KeyCode key) { return M() && M()->GetKeyDown(key); }
-bool Input::GetKeyUp(KeyCode key) { return M() && M()->GetKeyUp(key); }
-bool Input::anyKey() { return M() && M()->anyKey(); }
-bool Input::anyKeyDown() { return M() && M()->anyKeyDown(); }
+bool Input::GetKey(KeyCode key) { return Game() && Game()->GetKey(key); }
+bool Input::GetKeyDown(KeyCode key) { return Game() && Game()->GetKeyDown(key); }
+bool Input::GetKeyUp(KeyCode key) { return Game() && Game()->GetKeyUp(key); }
+bool Input::anyKey() { return Game() && Game()->anyKey(); }
+bool Input::anyKeyDown() { return Game() && Game()->anyKeyDown(); }
 
-bool Input::GetMouseButton(int button) { return M() && M()->GetMouseButton(button); }
-bool Input::GetMouseButtonDown(int button) { return M() && M()->GetMouseButtonDown(button); }
-bool Input::GetMouseButtonUp(int button) { return M() && M()->GetMouseButtonUp(button); }
-Vector2 Input::mousePosition() { return M() ? M()->mousePosition() : Vector2{}; }
-Vector2 Input::mouseScrollDelta() { return M() ? M()->mouseScrollDelta() : Vector2{}; }
+bool Input::GetMouseButton(int button) { return Game() && Game()->GetMouseButton(button); }
+bool Input::GetMouseButtonDown(int button) { return Game() && Game()->GetMouseButtonDown(button); }
+bool Input::GetMouseButtonUp(int button) { return Game() && Game()->GetMouseButtonUp(button); }
+Vector2 Input::mousePosition() { return Game() ? Game()->mousePosition() : Vector2{}; }
+Vector2 Input::mouseScrollDelta() { return Game() ? Game()->mouseScrollDelta() : Vector2{}; }
 
-const std::string& Input::inputString() { return M() ? M()->inputString() : NoText(); }
+const std::string& Input::inputString() { return Game() ? Game()->inputString() : NoText(); }
 void Input::StartTextInput() {
   if (M()) M()->SetTextInputActive(true);
 }
@@ -63,11 +66,17 @@ void Input::StopTextInput() {
 }
 bool Input::textInputActive() { return M() && M()->textInputActive(); }
 
-bool Input::GetGamepadButton(GamepadButton button) { return M() && M()->GetGamepadButton(button); }
-bool Input::GetGamepadButtonDown(GamepadButton button) { return M() && M()->GetGamepadButtonDown(button); }
-bool Input::GetGamepadButtonUp(GamepadButton button) { return M() && M()->GetGamepadButtonUp(button); }
-float Input::GetGamepadAxis(GamepadAxis axis) { return M() ? M()->GetGamepadAxis(axis) : 0.0f; }
+bool Input::GetGamepadButton(GamepadButton button) { return Game() && Game()->GetGamepadButton(button); }
+bool Input::GetGamepadButtonDown(GamepadButton button) { return Game() && Game()->GetGamepadButtonDown(button); }
+bool Input::GetGamepadButtonUp(GamepadButton button) { return Game() && Game()->GetGamepadButtonUp(button); }
+float Input::GetGamepadAxis(GamepadAxis axis) { return Game() ? Game()->GetGamepadAxis(axis) : 0.0f; }
 int Input::gamepadCount() { return M() ? M()->gamepadCount() : 0; }
+
+const std::vector<Touch>& Input::Unheld::touches() { return M() ? M()->touches() : NoTouches(); }
+Vector2 Input::Unheld::mousePosition() { return M() ? M()->mousePosition() : Vector2{}; }
+Vector2 Input::Unheld::mouseScrollDelta() { return M() ? M()->mouseScrollDelta() : Vector2{}; }
+bool Input::Unheld::GetKeyDown(KeyCode key) { return M() && M()->GetKeyDown(key); }
+bool Input::Unheld::GetGamepadButtonDown(GamepadButton button) { return M() && M()->GetGamepadButtonDown(button); }
 
 void Input::InjectKey(KeyCode key, bool down) {
   InputModule::Event e;

@@ -2,8 +2,8 @@
 // The game's view of the player's input for the current frame: touches (the mouse is finger 0 while no
 // finger is down), keys, mouse buttons, gamepads and typed text. Screen positions are pixels from the
 // bottom-left corner, y up. "Down" and "Up" are true during exactly one frame. Everything reads neutral
-// when no InputModule exists. The Inject* calls feed the same queue as the devices (automation, tests);
-// what is injected shows from the next frame on.
+// when no InputModule exists, and while a full-screen overlay holds the game. The Inject* calls feed the
+// same queue as the devices (automation, tests); what is injected shows from the next frame on.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +52,16 @@ class Input {
   static int gamepadCount();
 
   static KeyCode FromName(std::string_view name) { return KeyCodeFromName(name); }
+
+  // Every read above sees nothing while a full-screen overlay holds the game (ScreenHold). The overlay's
+  // own keys, and the UI event system that serves its widgets, read the devices as they are through these.
+  struct Unheld {
+    static const std::vector<Touch>& touches();
+    static Vector2 mousePosition();
+    static Vector2 mouseScrollDelta();
+    static bool GetKeyDown(KeyCode key);
+    static bool GetGamepadButtonDown(GamepadButton button);
+  };
 
   // Injection.
   static void InjectKey(KeyCode key, bool down);

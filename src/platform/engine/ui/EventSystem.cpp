@@ -134,7 +134,7 @@ PointerEventData EventSystem::Snapshot(const PointerState& state) const {
 }
 
 void EventSystem::Process() {
-  const auto touches = Input::touches();  // a copy: handlers may inject input
+  const auto touches = Input::Unheld::touches();  // a copy: handlers may inject input
   for (auto it = pointers_.begin(); it != pointers_.end();) {
     bool alive = std::any_of(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == it->first; });
     if (alive) {
@@ -174,9 +174,9 @@ void EventSystem::Process() {
         break;
     }
   }
-  Vector2 wheel = Input::mouseScrollDelta();
+  Vector2 wheel = Input::Unheld::mouseScrollDelta();
   if (wheel != Vector2{}) {
-    auto hits = RaycastAll(Input::mousePosition());
+    auto hits = RaycastAll(Input::Unheld::mousePosition());
     if (GameObject* target = DragTarget(hits.empty() ? nullptr : hits.front().gameObject)) {
       std::vector<Ref<Component>> comps;
       for (auto& c : target->components()) comps.emplace_back(c.get());

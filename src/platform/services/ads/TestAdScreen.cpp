@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/Engine.hpp"
+#include "platform/engine/ScreenHold.hpp"
 #include "platform/engine/audio/AudioListener.hpp"
 #include "platform/engine/input/Input.hpp"
 #include "platform/engine/ui/Canvas.hpp"
@@ -11,6 +12,7 @@
 #include "platform/engine/ui/FocusNavigator.hpp"
 #include "platform/engine/ui/RectTransform.hpp"
 #include "platform/services/ads/AdNetwork.hpp"
+#include "platform/services/testads/TestAdLook.hpp"
 
 namespace engine {
 
@@ -20,36 +22,22 @@ namespace {
 constexpr int kSortingOrder = 30000;
 
 constexpr Color kBackdrop = Color::Hex(0x070C1AF5, true);
-constexpr Color kPanel = Color::Hex(0x14213DFF, true);
-constexpr Color kPanelBorder{1, 1, 1, 0.55f};
+constexpr Color kHole = Color::Hex(0x101B33);  // the panel's colour where the ring sits
 constexpr Color kOrange = Color::Hex(0xFF8C1A);
 constexpr Color kGold = Color::Hex(0xFFC83D);
-constexpr Color kRed = Color::Hex(0xE04848);
 constexpr Color kTrack = Color::Hex(0x2A3A5E);
-constexpr Color kSoftText = Color::Hex(0xC9D6F0);
 
-GameObject& Box(GameObject& parent, const char* name, Vector2 anchor, Vector2 size, Vector2 position = {}) {
-  GameObject& g = parent.scene().CreateObject(name, &parent.transform());
-  g.AddComponent<RectTransform>()->Anchor(anchor, size, position);
-  return g;
-}
-
-Text& Label(GameObject& parent, const char* name, std::string text, FontFace font, float size, Vector2 box,
-            Vector2 position, Color color) {
-  GameObject& g = Box(parent, name, {0.5f, 0.5f}, box, position);
-  auto* t = g.AddComponent<Text>(std::move(text));
-  t->font = font;
-  t->fontSize = size;
-  t->color = color;
-  t->wrap = false;
-  t->bestFit = true;
-  t->raycastTarget = false;
-  return *t;
+// The look's label, fitted to its box on one line.
+Text& Label(GameObject& parent, const char* name, std::string text, float size, bool title, Vector2 box,
+            Vector2 position) {
+  Text& t = testads::AddLabel(parent, name, text, size, title, {0.5f, 0.5f}, box, position);
+  t.wrap = false;
+  t.bestFit = true;
+  return t;
 }
 
 Image& Disc(GameObject& parent, const char* name, float diameter, Color color) {
-  GameObject& g = Box(parent, name, {0.5f, 0.5f}, {diameter, diameter});
-  auto* image = g.AddComponent<Image>(color);
+  auto* image = testads::AddBox(parent, name, {0.5f, 0.5f}, {diameter, diameter}).AddComponent<Image>(color);
   image->shape = ImageShape::Ellipse;
   image->raycastTarget = false;
   return *image;
@@ -65,17 +53,13 @@ bool TestAdScreen::Open(const Options& options) {
     AudioListener::pause = old->previousPause_;
     Destroy(old->gameObject());
   }
-  GameObject& root = engine->persistentScene().CreateObject("TestAd");
-  auto* canvas = root.AddComponent<Canvas>();
-  canvas->referenceResolution = {1920, 1080};
-  canvas->scaleMode = CanvasScaleMode::ScaleWithScreenSize;
-  canvas->matchWidthOrHeight = 0.5f;
-  canvas->sortingOrder = kSortingOrder;
+  GameObject& root = testads::MakeCanvasObject("TestAd", kSortingOrder);
   auto* screen = root.AddComponent<TestAdScreen>();
   screen->options_ = options;
   screen->start_ = engine->realtime();
   screen->Build();
   _instance = screen;
+  screen->hold_ = ScreenHold::For(root);
   screen->HoldGameNavigation();
   screen->previousPause_ = AudioListener::pause;
   AudioListener::pause = true;
@@ -92,30 +76,25 @@ void TestAdScreen::Build() {
   backdrop.AddComponent<RectTransform>()->Stretch();
   backdrop.AddComponent<Image>(kBackdrop);  // a raycast target: the game underneath gets no taps
 
-  GameObject& panel = Box(root, "AdPanel", {0.5f, 0.5f}, {1180, 760});
-  auto* body = panel.AddComponent<Image>(kPanel);
-  body->cornerRadius = 36;
-  body->borderWidth = 4;
-  body->borderColor = kPanelBorder;
-  body->shadowColor = Color{0, 0, 0, 0.5f};
-  body->shadowOffset = {0, -16};
-  body->shadowSpread = 20;
+  GameObject& panel = testads::AddBox(root, "AdPanel", {0.5f, 0.5f}, {1180, 760});
+  Image& body = testads::AddPanel(panel, 36);
+  body.borderWidth = 4;  // a card floating over the dimmed game: a heavier edge and shadow than a banner's
+  body.shadowColor = Color{0, 0, 0, 0.5f};
+  body.shadowOffset = {0, -16};
+  body.shadowSpread = 20;
 
-  GameObject& badge = Box(panel, "AdBadge", {0.5f, 1}, {300, 64}, {0, -70});
+  GameObject& badge = testads::AddBox(panel, "AdBadge", {0.5f, 1}, {300, 64}, {0, -70});
   auto* badgeFace = badge.AddComponent<Image>(kGold);
   badgeFace->cornerRadius = 32;
   badgeFace->raycastTarget = false;
-  auto& badgeText = Label(badge, "AdKind", options_.rewarded ? "REWARDED" : "INTERSTITIAL", FontFace::Title, 36,
-                          {260, 52}, {0, 0}, Color::Hex(0x14213D));
-  badgeText.bestFit = true;
+  Text& kind = Label(badge, "AdKind", options_.rewarded ? "REWARDED" : "INTERSTITIAL", 36, true, {260, 52}, {0, 0});
+  kind.color = Color::Hex(0x14213D);  // dark on the gold badge
+  kind.shadow = false;
 
-  auto& title = Label(panel, "AdTitle", "TEST AD", FontFace::Title, 120, {900, 140}, {0, 200}, Color::white());
-  title.shadow = true;
-  title.shadowOffset = {0, -6};
-  title.shadowColor = Color{0, 0, 0, 0.5f};
-  Label(panel, "AdUnit", options_.unit, FontFace::Body, 40, {1000, 56}, {0, 110}, kSoftText);
+  Label(panel, "AdTitle", "TEST AD", 120, true, {900, 140}, {0, 200}).shadowOffset = {0, -6};
+  Label(panel, "AdUnit", options_.unit, 40, false, {1000, 56}, {0, 110});
 
-  GameObject& ring = Box(panel, "AdCountdown", {0.5f, 0.5f}, {240, 240}, {0, -100});
+  GameObject& ring = testads::AddBox(panel, "AdCountdown", {0.5f, 0.5f}, {240, 240}, {0, -100});
   Disc(ring, "Track", 240, kTrack);
   Image& fill = Disc(ring, "Fill", 240, options_.rewarded ? kOrange : kGold);
   fill.type = ImageType::Filled;
@@ -123,24 +102,16 @@ void TestAdScreen::Build() {
   fill.fillOrigin = 2;  // from the top
   fill.fillClockwise = false;
   ringFill_ = &fill;
-  Disc(ring, "Hole", 196, kPanel);
-  count_ = &Label(ring, "Count", "", FontFace::Title, 96, {180, 120}, {0, 0}, Color::white());
-  hint_ = &Label(panel, "AdHint", "", FontFace::BodyBold, 40, {1000, 56}, {0, -290}, kSoftText);
+  Disc(ring, "Hole", 196, kHole);
+  count_ = &Label(ring, "Count", "", 96, true, {180, 120}, {0, 0});
+  hint_ = &Label(panel, "AdHint", "", 40, false, {1000, 56}, {0, -290});
+  hint_->font = FontFace::BodyBold;
 
-  GameObject& close = Box(root, "AdClose", {1, 1}, {128, 128}, {-100, -100});
-  auto* face = close.AddComponent<Image>(kRed);
-  face->shape = ImageShape::Ellipse;
-  face->borderWidth = 5;
-  face->borderColor = Color::white();
-  face->shadowColor = Color{0, 0, 0, 0.4f};
-  face->shadowOffset = {0, -6};
-  auto* button = close.AddComponent<Button>();
-  button->onClick.AddListener([self = Ref<TestAdScreen>(this)] {
+  Button& close = testads::AddCloseButton(root, "AdClose", 128, 100);
+  close.onClick.AddListener([self = Ref<TestAdScreen>(this)] {
     if (TestAdScreen* s = self.get()) s->Close();
   });
-  Label(close, "X", "X", FontFace::Title, 72, {100, 100}, {0, 2}, Color::white());
-  close.SetActive(false);
-  close_ = &close;
+  close_ = close.gameObject();
   Refresh(0);
 }
 
@@ -183,7 +154,9 @@ void TestAdScreen::Refresh(double elapsed) {
 void TestAdScreen::Update() {
   if (finished_) return;
   Refresh(Engine::Get().realtime() - start_);
-  if (closable_ && (Input::GetKeyDown(KeyCode::Escape) || Input::GetGamepadButtonDown(GamepadButton::B))) Close();
+  if (closable_ &&
+      (Input::Unheld::GetKeyDown(KeyCode::Escape) || Input::Unheld::GetGamepadButtonDown(GamepadButton::B)))
+    Close();
 }
 
 void TestAdScreen::Close() {
@@ -206,6 +179,7 @@ void TestAdScreen::OnDestroy() {
   // Given back only now, at the end of the frame, so the key that closed the ad does not reach them too.
   for (const Ref<FocusNavigator>& navigator : heldNavigators_)
     if (FocusNavigator* n = navigator.get()) n->SetEnabled(true);
+  hold_.Release();
 }
 
 }  // namespace engine

@@ -3,12 +3,13 @@
 // loads while it shows, taking every tap so the game underneath gets none. Title, the unit identifier, a
 // countdown ring and the close button "AdClose", which appears once the ad may be closed: an interstitial
 // after its short wait, a rewarded ad after its countdown (earlier as a skip that forfeits the reward).
-// Escape and a gamepad's B close it too when allowed. While it shows, the game's sound is held and so is the
-// keyboard and gamepad play of the game's pages, which would otherwise take the same keys underneath.
+// Escape and a gamepad's B close it too when allowed. While it shows, it holds the game (its input and its
+// scaled time, ScreenHold), the game's sound and the keyboard and gamepad play of the game's pages.
 #include <string>
 #include <vector>
 
 #include "platform/engine/Behaviour.hpp"
+#include "platform/engine/ScreenHold.hpp"
 #include "platform/engine/ui/Button.hpp"
 #include "platform/engine/ui/Image.hpp"
 #include "platform/engine/ui/Text.hpp"
@@ -59,6 +60,7 @@ class TestAdScreen : public Behaviour {
   Ref<Text> hint_;
   Ref<GameObject> close_;
   std::vector<Ref<FocusNavigator>> heldNavigators_;
+  ScreenHold hold_;
 };
 
 }  // namespace engine

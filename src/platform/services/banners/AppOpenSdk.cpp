@@ -6,13 +6,14 @@
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/MainThreadQueue.hpp"
 #include "platform/engine/Scene.hpp"
+#include "platform/engine/ScreenHold.hpp"
 #include "platform/engine/Time.hpp"
 #include "platform/engine/ui/Button.hpp"
 #include "platform/engine/ui/Image.hpp"
 #include "platform/engine/ui/RectTransform.hpp"
 #include "platform/services/banners/MediationSettings.hpp"
 #include "platform/services/banners/MediationTicker.hpp"
-#include "platform/services/banners/TestAdLook.hpp"
+#include "platform/services/testads/TestAdLook.hpp"
 
 namespace engine {
 namespace {
@@ -31,6 +32,8 @@ struct State {
   std::optional<float> closeDue;
   Ref<GameObject> screen;
   Ref<GameObject> closeButton;
+  // Ends with the screen object, at the end of the frame that takes it down.
+  ScreenHold hold;
   AppOpenSdk::Listener listener;
 };
 
@@ -72,6 +75,7 @@ void BuildScreen() {
   auto& s = S();
   GameObject& root = testads::MakeCanvasObject("AppOpenAd", kAppOpenSortingOrder);
   s.screen = &root;
+  s.hold = ScreenHold::For(root);
   GameObject& body = root.scene().CreateObject("AppOpenBody", &root.transform());
   body.AddComponent<RectTransform>()->Stretch();
   auto& panel = testads::AddPanel(body, 0);
@@ -84,20 +88,11 @@ void BuildScreen() {
   testads::AddLabel(body, "Title", "TEST AD", 140, true, {0.5f, 0.5f}, {1400, 180}, {0, 90});
   testads::AddLabel(body, "Detail", "App open  ·  " + s.unit, 44, false, {0.5f, 0.5f}, {1400, 70}, {0, -40});
 
-  GameObject& close = root.scene().CreateObject("AppOpenClose", &root.transform());
-  close.AddComponent<RectTransform>()->Anchor({1, 1}, {120, 120}, {-90, -90});
-  auto* face = close.AddComponent<Image>(Color::Hex(0xFFA23D));
-  face->shape = ImageShape::Ellipse;
-  face->useGradient = true;
-  face->gradientBottom = Color::Hex(0xFF8C1A);
-  face->borderWidth = 4;
-  face->borderColor = Color::white();
-  close.AddComponent<Button>()->onClick.AddListener([serial] {
+  Button& close = testads::AddCloseButton(root, "AppOpenClose", 120, 90);
+  close.onClick.AddListener([serial] {
     if (S().serial == serial) Close();
   });
-  testads::AddLabel(close, "Caption", "X", 64, true, {0.5f, 0.5f}, {120, 120});
-  close.SetActive(false);
-  s.closeButton = &close;
+  s.closeButton = close.gameObject();
   s.closeDue = Time::realtimeSinceStartup + MediationSettings::Current().closeDelaySeconds;
 }
 

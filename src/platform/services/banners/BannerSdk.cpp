@@ -18,7 +18,7 @@
 #include "platform/engine/ui/RectTransform.hpp"
 #include "platform/services/banners/MediationSettings.hpp"
 #include "platform/services/banners/MediationTicker.hpp"
-#include "platform/services/banners/TestAdLook.hpp"
+#include "platform/services/testads/TestAdLook.hpp"
 
 namespace engine {
 namespace {

@@ -8,6 +8,8 @@
 #include "platform/engine/MainThreadQueue.hpp"
 #include "platform/engine/Random.hpp"
 #include "platform/engine/Resources.hpp"
+#include "platform/engine/Routine.hpp"
+#include "platform/engine/ScreenHold.hpp"
 #include "platform/engine/audio/AudioListener.hpp"
 #include "platform/engine/render/Renderer.hpp"
 #include "platform/engine/ui/FocusNavigator.hpp"
@@ -322,6 +324,116 @@ TEST_F(AdNetworkTest, TheAdStaysUpAcrossASceneLoad) {
   Step(2);
   EXPECT_EQ(events_.back(), std::string("hidden ") + kRewarded);
   EXPECT_NE(std::find(events_.begin(), events_.end(), std::string("received reward ") + kRewarded), events_.end());
+}
+
+// What the game underneath sees each frame: its input, its steps, its scaled and real-time waits.
+class GameWorldProbe : public Behaviour {
+ public:
+  int fixedSteps = 0, keyFrames = 0, touchFrames = 0, padFrames = 0;
+  bool scaledWaitDone = false, realWaitDone = false, invoked = false;
+  float lastDelta = -1;
+  GameWorldProbe() {
+    RegisterInvokable("Invoked", [this] { invoked = true; });
+  }
+  void Start() override {
+    StartRoutine(ScaledWait());
+    StartRoutine(RealWait());
+    Invoke("Invoked", 1);
+  }
+  void FixedUpdate() override { ++fixedSteps; }
+  void Update() override {
+    lastDelta = Time::deltaTime;
+    keyFrames += Input::GetKey(KeyCode::W) || Input::GetKeyDown(KeyCode::Escape) ? 1 : 0;
+    touchFrames += Input::touchCount() > 0 ? 1 : 0;
+    padFrames += Input::GetGamepadButton(GamepadButton::A) ? 1 : 0;
+  }
+
+ private:
+  Routine ScaledWait() {
+    co_await Wait(1);
+    scaledWaitDone = true;
+  }
+  Routine RealWait() {
+    co_await WaitRealtime(1);
+    realWaitDone = true;
+  }
+};
+
+TEST_F(AdNetworkTest, WhileTheAdShowsTheGameHearsNoInputAndOnlyRealTimeRunsOn) {
+  MakeEventSystem();
+  LoadReady(kRewarded);
+  Time::timeScale = 0.4f;  // the game's own slow motion, which the ad must leave as it is
+  Show(kRewarded);
+  Step();
+  auto* game = scene().CreateObject("Game").AddComponent<GameWorldProbe>();
+  Step();
+  const float scaledNow = Time::time;
+  const float fixedNow = Time::fixedTime;
+  Input::InjectKey(KeyCode::W, true);
+  Input::InjectGamepadConnected(0, true);
+  Input::InjectGamepadButton(GamepadButton::A, true);
+  Down({300, 300}, 3);
+  RunSeconds(2.5);
+  EXPECT_EQ(game->keyFrames + game->touchFrames + game->padFrames, 0);
+  EXPECT_EQ(game->fixedSteps, 0);
+  EXPECT_EQ(game->lastDelta, 0);
+  EXPECT_EQ(Time::time, scaledNow);
+  EXPECT_EQ(Time::fixedTime, fixedNow);
+  EXPECT_FALSE(game->scaledWaitDone);
+  EXPECT_FALSE(game->invoked);
+  EXPECT_TRUE(game->realWaitDone);
+  EXPECT_FLOAT_EQ(Time::timeScale, 0.4f);
+  Up({300, 300}, 3);
+  Input::InjectGamepadButton(GamepadButton::A, false);
+
+  RunSeconds(4);                            // the rewarded countdown runs on real time
+  Input::InjectKey(KeyCode::Escape, true);  // closes the ad, and the game does not hear it
+  Step();
+  Input::InjectKey(KeyCode::Escape, false);
+  EXPECT_EQ(GameObject::FindIncludingInactive("TestAd"), nullptr);
+  EXPECT_EQ(game->keyFrames, 0);
+  EXPECT_EQ(game->fixedSteps, 0);
+
+  Step();  // the world moves again, at the game's own scale, and the key still held is the game's again
+  EXPECT_NEAR(Time::time - scaledNow, 0.4 * kFrame, 1e-4);
+  EXPECT_EQ(game->keyFrames, 1);
+  RunSeconds(3);
+  EXPECT_GT(game->fixedSteps, 0);
+  EXPECT_TRUE(game->scaledWaitDone);
+  EXPECT_TRUE(game->invoked);
+  Input::InjectKey(KeyCode::W, false);
+  Time::timeScale = 1;
+  EXPECT_NE(std::find(events_.begin(), events_.end(), std::string("received reward ") + kRewarded), events_.end());
+}
+
+TEST_F(AdNetworkTest, NoHoldOutlivesTheAd) {
+  engine_->RegisterScene("Next", [](Scene& s) { s.CreateObject("NextThing"); });
+  enum Way { Closed, Destroyed, Replaced };
+  for (Way way : {Closed, Destroyed, Replaced}) {
+    SCOPED_TRACE(way);
+    LoadReady(kInter);
+    Show(kInter);
+    Step();
+    ASSERT_TRUE(ScreenHold::Active());
+    engine_->LoadSceneNow("Next");  // the ad stays up across a load, and holds the game in the next scene
+    Step();
+    EXPECT_TRUE(ScreenHold::Active());
+    if (way == Closed) {
+      RunSeconds(2.1);
+      ASSERT_TRUE(Ui::PressByName("AdClose"));
+    } else if (way == Destroyed) {
+      Destroy(GameObject::Find("TestAd"));
+    } else {
+      ASSERT_TRUE(TestAdScreen::Open({.unit = "another"}));
+      Step();
+      EXPECT_TRUE(ScreenHold::Active());  // the new ad holds the game
+      Destroy(GameObject::Find("TestAd"));
+    }
+    Step();
+    EXPECT_EQ(GameObject::FindIncludingInactive("TestAd"), nullptr);
+    EXPECT_FALSE(ScreenHold::Active());
+    events_.clear();
+  }
 }
 
 TEST_F(AdNetworkTest, EventsQueuedBeforeAResetNeverReachTheNextListeners) {

@@ -4,6 +4,8 @@
 
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/SceneManager.hpp"
+#include "platform/engine/ScreenHold.hpp"
+#include "platform/engine/input/Input.hpp"
 #include "platform/engine/ui/RectTransform.hpp"
 #include "platform/engine/ui/Ui.hpp"
 #include "platform/services/banners/BannerTestSupport.hpp"
@@ -267,6 +269,35 @@ TEST_F(AppOpenSdkTest, LoadShowAndCloseRaiseTheirEventsOnce) {
   EXPECT_FALSE(AppOpenSdk::Show());
   Step();
   EXPECT_EQ(events.back().type, AppOpenEventType::FullScreenFailed);
+}
+
+TEST_F(AppOpenSdkTest, TheAdHoldsTheGameUntilItIsClosedOrDropped) {
+  engine_->RegisterScene("Next", [](Scene& s) { s.CreateObject("NextThing"); });
+  enum Way { Closed, Dropped };
+  for (Way way : {Closed, Dropped}) {
+    SCOPED_TRACE(way);
+    Load("unit-app-open");
+    RunSeconds(0.6);
+    const float scaledBefore = Time::time;
+    ASSERT_TRUE(AppOpenSdk::Show());
+    Input::InjectKey(KeyCode::Escape, true);
+    Step();
+    EXPECT_TRUE(ScreenHold::Active());
+    EXPECT_FALSE(Input::GetKey(KeyCode::Escape));  // the game's pages hear no back key
+    engine_->LoadSceneNow("Next");
+    RunSeconds(2.1);  // the close button's wait runs on real time
+    EXPECT_TRUE(ScreenHold::Active());
+    EXPECT_EQ(Time::time, scaledBefore);
+    if (way == Closed)
+      ASSERT_TRUE(Ui::PressByName("AppOpenClose"));
+    else
+      AppOpenSdk::Destroy();
+    Step();
+    EXPECT_FALSE(ScreenHold::Active());
+    EXPECT_TRUE(Input::GetKey(KeyCode::Escape));
+    Input::InjectKey(KeyCode::Escape, false);
+    Step();
+  }
 }
 
 TEST_F(AppOpenSdkTest, ATapOnTheAdRaisesClicked) {

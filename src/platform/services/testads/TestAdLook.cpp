@@ -1,8 +1,9 @@
-#include "platform/services/banners/TestAdLook.hpp"
+#include "platform/services/testads/TestAdLook.hpp"
 
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Scene.hpp"
+#include "platform/engine/ui/Button.hpp"
 #include "platform/engine/ui/Canvas.hpp"
 #include "platform/engine/ui/Image.hpp"
 #include "platform/engine/ui/RectTransform.hpp"
@@ -11,9 +12,14 @@
 namespace engine::testads {
 
 GameObject& MakeCanvasObject(const std::string& name, int sortingOrder) {
-  GameObject& object = Engine::Get().activeScene().CreateObject(name);
-  DontDestroyOnLoad(object);
+  GameObject& object = Engine::Get().persistentScene().CreateObject(name);
   object.AddComponent<Canvas>()->sortingOrder = sortingOrder;
+  return object;
+}
+
+GameObject& AddBox(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 size, Vector2 position) {
+  GameObject& object = parent.scene().CreateObject(name, &parent.transform());
+  object.AddComponent<RectTransform>()->Anchor(anchor, size, position);
   return object;
 }
 
@@ -31,12 +37,10 @@ Image& AddPanel(GameObject& object, float cornerRadius) {
 
 Text& AddLabel(GameObject& parent, const std::string& name, const std::string& text, float fontSize, bool title,
                Vector2 anchor, Vector2 size, Vector2 position) {
-  GameObject& object = parent.scene().CreateObject(name, &parent.transform());
-  object.AddComponent<RectTransform>()->Anchor(anchor, size, position);
-  auto* label = object.AddComponent<Text>(text);
+  auto* label = AddBox(parent, name, anchor, size, position).AddComponent<Text>(text);
   label->font = title ? FontFace::Title : FontFace::Body;
   label->fontSize = fontSize;
-  label->color = title ? Color::white() : Color::Hex(0xC9D6EA);
+  label->color = title ? Color::white() : kSoftText;
   label->raycastTarget = false;
   if (title) {
     label->shadow = true;
@@ -44,6 +48,22 @@ Text& AddLabel(GameObject& parent, const std::string& name, const std::string& t
     label->shadowColor = Color{0, 0, 0, 0.5f};
   }
   return *label;
+}
+
+Button& AddCloseButton(GameObject& parent, const std::string& name, float diameter, float inset) {
+  GameObject& close = AddBox(parent, name, {1, 1}, {diameter, diameter}, {-inset, -inset});
+  auto* face = close.AddComponent<Image>(Color::Hex(0xF2513C));
+  face->shape = ImageShape::Ellipse;
+  face->useGradient = true;
+  face->gradientBottom = Color::Hex(0xE8402E);
+  face->borderWidth = 4;
+  face->borderColor = Color::white();
+  face->shadowColor = Color{0, 0, 0, 0.4f};
+  face->shadowOffset = {0, -6};
+  auto* button = close.AddComponent<Button>();
+  AddLabel(close, "X", "X", diameter / 2, true, {0.5f, 0.5f}, {diameter, diameter});
+  close.SetActive(false);
+  return *button;
 }
 
 }  // namespace engine::testads
