@@ -17,7 +17,7 @@ class BikeRideScript : public ::testing::Test {
   void SetUp() override { dir_ = testsupport::MakeTempDir("ride"); }
   nlohmann::json Ride(const std::string& script, int level) {
     auto r =
-        RunDirtline({"--headless", "--data-dir", dir_ + "/data", "--scene", "InGame", "--level", std::to_string(level),
+        RunDirtline({"--headless", "--ads-fill", "0", "--data-dir", dir_ + "/data", "--scene", "InGame", "--level", std::to_string(level),
                      "--script", WriteFile(dir_, "script.txt", script), "--report", dir_ + "/report.json"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     return nlohmann::json::parse(ReadFile(dir_ + "/report.json"));

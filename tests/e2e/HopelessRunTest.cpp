@@ -51,7 +51,7 @@ class HopelessRun : public ::testing::Test {
         fs::remove(assets_ / "levels" / ((number < 10 ? "level0" : "level") + std::to_string(number) + ".json")));
   }
   testsupport::RunResult Run(std::vector<std::string> options) {
-    std::vector<std::string> args{"--headless", "--data-dir", dir_ + "/data",       "--scene",
+    std::vector<std::string> args{"--headless", "--ads-fill", "0", "--data-dir", dir_ + "/data",       "--scene",
                                   "InGame",     "--report",   dir_ + "/report.json"};
     args.insert(args.end(), options.begin(), options.end());
     return RunDirtline(args);

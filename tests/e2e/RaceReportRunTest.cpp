@@ -17,7 +17,7 @@ class RaceReportRun : public ::testing::Test {
  protected:
   void SetUp() override { dir_ = testsupport::MakeTempDir("racereport"); }
   nlohmann::json Run(std::vector<std::string> options) {
-    std::vector<std::string> args{"--headless", "--data-dir", dir_ + "/data",       "--scene",
+    std::vector<std::string> args{"--headless", "--ads-fill", "0", "--data-dir", dir_ + "/data",       "--scene",
                                   "InGame",     "--report",   dir_ + "/report.json"};
     args.insert(args.end(), options.begin(), options.end());
     auto r = RunDirtline(args);
