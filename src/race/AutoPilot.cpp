@@ -222,8 +222,9 @@ bool AutoPilot::CloseAds() {
     AdsManager* ads = AdsManager::Instance();
     return ads && (Covers(ads->AdBreak) || Covers(ads->RewardAdBreak) || Covers(ads->AdBreakAppopn));
   }
-  if (!ad->closable()) return true;
-  // Closed like a player does, a moment after the close button comes up (a rewarded ad's reward is lost).
+  // A rewarded ad is watched to its end: someone asked for its reward.
+  if (!ad->closable() || (ad->rewarded() && !ad->watchedToEnd())) return true;
+  // Closed like a player does, a moment after the close button comes up.
   const float now = engine::Time::realtimeSinceStartup;
   auto [at, fresh] = shownSince_.try_emplace(kAdClose, now);
   if (now - at->second < kPressDelay) return true;

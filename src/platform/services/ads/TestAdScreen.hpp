@@ -35,6 +35,7 @@ class TestAdScreen : public Behaviour {
   // The close button's action: ends the ad when it may be closed.
   void Close();
   bool closable() const { return closable_; }
+  bool rewarded() const { return options_.rewarded; }
   bool watchedToEnd() const { return options_.rewarded && complete_; }
   const std::string& unit() const { return options_.unit; }
 
