@@ -315,9 +315,13 @@ engine::GameObject& BuildLevelSelectionPage(engine::GameObject& canvasRoot, Leve
   page->unLockSprite = Face(true);
   page->lockSprite = Face(false);
 
+  // A reward video opens the next level of every race size.
+  Button(root, "UnlockNextLevel", "UNLOCK NEXT LEVEL", ButtonStyle::Secondary,
+         Place::At({0.5f, 1}, {640, 104}, {0, -200}), kMenuClick, [] { AskRewardedAd(2); }, IconKind::Video);
+
   // The well the levels scroll in.
   engine::Image& well =
-      ImageBox(root, "levelselecting_panel", Place::Fill(150, kBannerRoom, 150, 220), Color::Hex(0x0D1730D0, true), 36);
+      ImageBox(root, "levelselecting_panel", Place::Fill(150, kBannerRoom, 150, 324), Color::Hex(0x0D1730D0, true), 36);
   well.borderWidth = 4;
   well.borderColor = Color{1, 1, 1, 0.25f};
   well.raycastTarget = true;  // drags on the gaps between levels scroll too

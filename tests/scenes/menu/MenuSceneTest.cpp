@@ -290,7 +290,8 @@ TEST_F(MenuSceneTest, FreeBikesAndCoinPacksStoreTheirRewardBeforeAskingForTheAd)
     const char* button;
     int reward;
   };
-  const Case cases[] = {{{"Play", "NextCar"}, "GetFree", 1},
+  const Case cases[] = {{{"Play", "CarSelect", "TwoPlayers"}, "UnlockNextLevel", 2},
+                        {{"Play", "NextCar"}, "GetFree", 1},
                         {{"Store"}, "Pack1000", 4},
                         {{"Store"}, "Pack2000", 5},
                         {{"Store"}, "Pack3000", 6}};
@@ -299,7 +300,7 @@ TEST_F(MenuSceneTest, FreeBikesAndCoinPacksStoreTheirRewardBeforeAskingForTheAd)
     Load();
     auto* ads = scene().CreateObject("AdsManager").AddComponent<CountingAds>();
     AdsManager::_instance = ads;
-    for (const char* press : c.path) Press(press);
+    for (const char* press : c.path) Press(press, 1.5);
     const int interstitials = ads->interstitials;
     Press(c.button);
     EXPECT_EQ(RewardManager::_instance->_ID, c.reward);
