@@ -316,8 +316,9 @@ engine::GameObject& BuildLevelSelectionPage(engine::GameObject& canvasRoot, Leve
   page->lockSprite = Face(false);
 
   // A reward video opens the next level of every race size.
-  Button(root, "UnlockNextLevel", "UNLOCK NEXT LEVEL", ButtonStyle::Secondary,
-         Place::At({0.5f, 1}, {640, 104}, {0, -200}), kMenuClick, [] { AskRewardedAd(2); }, IconKind::Video);
+  Button(
+      root, "UnlockNextLevel", "UNLOCK NEXT LEVEL", ButtonStyle::Secondary, Place::At({0.5f, 1}, {640, 104}, {0, -200}),
+      kMenuClick, [] { AskRewardedAd(2); }, IconKind::Video);
 
   // The well the levels scroll in.
   engine::Image& well =
