@@ -130,9 +130,11 @@ void TestAdScreen::HoldGameNavigation() {
 void TestAdScreen::Refresh(double elapsed) {
   const double total = options_.rewarded ? options_.countdown : options_.closeDelay;
   const double left = std::max(0.0, total - elapsed);
-  complete_ = options_.rewarded && left <= 0;
+  // The same hair of tolerance as the count, so it never reads 0 before the close button shows.
+  const bool ended = left <= 1e-9;
+  complete_ = options_.rewarded && ended;
   const bool wasClosable = closable_;
-  closable_ = options_.rewarded ? (complete_ || elapsed >= options_.skipDelay) : left <= 0;
+  closable_ = options_.rewarded ? (complete_ || elapsed >= options_.skipDelay) : ended;
   if (Image* fill = ringFill_.get()) fill->fillAmount = total > 0 ? static_cast<float>(left / total) : 0.0f;
   const int seconds = static_cast<int>(std::ceil(left - 1e-9));
   if (seconds == shownSeconds_ && wasClosable == closable_) return;
