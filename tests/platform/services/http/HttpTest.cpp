@@ -231,6 +231,17 @@ TEST_F(HttpTest, ImagesArePngOrJpegOfABoundedSize) {
   EXPECT_EQ(good.texture->GetPixel(0, 0) & 0xFFu, 0u) << "the rounded corner is clear";
   EXPECT_EQ(good.texture->GetPixel(48, 48) & 0xFFu, 0xFFu) << "the middle is opaque";
 
+  // 12 x 8: the left half orange-red, the right half blue.
+  testsupport::WriteFile(root_, "halves.jpg", testsupport::ReadFile(DIRTLINE_TEST_DATA "/images/two_halves.jpg"));
+  const HttpImageResult jpeg = testsupport::FetchImage(File("/halves.jpg"), options);
+  ASSERT_TRUE(jpeg.texture) << jpeg.http.error;
+  EXPECT_EQ(jpeg.texture->width(), 12);
+  EXPECT_EQ(jpeg.texture->height(), 8);
+  const auto red = [](std::uint32_t rgba) { return static_cast<int>(rgba >> 24); };
+  const auto blue = [](std::uint32_t rgba) { return static_cast<int>((rgba >> 8) & 0xFFu); };
+  EXPECT_GT(red(jpeg.texture->GetPixel(1, 4)), blue(jpeg.texture->GetPixel(1, 4)) + 100);
+  EXPECT_GT(blue(jpeg.texture->GetPixel(10, 4)), red(jpeg.texture->GetPixel(10, 4)) + 100);
+
   struct Case {
     const char* what;
     const char* file;
