@@ -162,6 +162,20 @@ TEST_F(RemoteConfigInitializerTest, EachFailureEndsTheStartUpWithItsLine) {
   }
 }
 
+TEST_F(RemoteConfigInitializerTest, AServerThatNeverAnswersIsGivenUpAtItsTimeOut) {
+  testsupport::LoopbackServer server([](const std::string&) {
+    return testsupport::HttpAnswer{200, {}, {}, testsupport::HttpAnswer::Shape::Hang};
+  });
+  RemoteHost::SetBaseOverride(server.Url("/"));
+  TimerClass& timer = AddTimer();
+  AddInitializer();
+  ASSERT_TRUE(RunUntilLogged("Fetch failed for unknown reason"));
+  EXPECT_TRUE(Logged("Fetch encountered an error."));
+  EXPECT_EQ(server.Requests("/remoteconfig.json"), 1);
+  EXPECT_EQ(timer.GamePlayAdInterval, 30);
+  EXPECT_FALSE(RemoteConfig::GetBool("resumeBtn_InterAd"));
+}
+
 TEST_F(RemoteConfigInitializerTest, PendingAndCancelledFetchesAreNamed) {
   testsupport::LoopbackServer server([](const std::string&) {
     return testsupport::HttpAnswer{200, {}, {}, testsupport::HttpAnswer::Shape::Hang};
