@@ -371,8 +371,7 @@ void Pool::Work() {
       job = std::move(queue_.front());
       queue_.pop_front();
     }
-    HttpResult result = Perform(job);
-    Deliver(job, std::move(result));
+    if (!job.cancelled->load()) Deliver(job, Perform(job));
     Finish(job.id);
   }
 }
