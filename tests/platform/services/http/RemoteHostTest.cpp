@@ -85,9 +85,7 @@ TEST_F(RemoteHostTest, ReferencesResolveAgainstTheBaseAndNeverLeaveIt) {
   EXPECT_EQ(RemoteHost::Resolve("https://cdn.example/a.png"), "https://cdn.example/a.png");
   EXPECT_EQ(RemoteHost::Resolve(""), "");
   EXPECT_EQ(testsupport::Fetch(RemoteHost::Resolve("icons/a.png"), RemoteHost::ImageOptions()).body, "png");
-  const char* escapes[] = {"../outside.txt", "icons/../../outside.txt", "%2e%2e/outside.txt",
-                           "file://"
-                           "/etc/hostname"};
+  const char* escapes[] = {"../outside.txt", "icons/../../outside.txt", "%2e%2e/outside.txt", "file:///etc/hostname"};
   for (const char* reference : escapes) {
     const HttpResult r = testsupport::Fetch(RemoteHost::Resolve(reference), RemoteHost::ImageOptions());
     EXPECT_EQ(r.status, HttpStatus::OutsideFolder) << reference << " -> " << RemoteHost::Resolve(reference);
