@@ -360,6 +360,9 @@ void Deliver(Job& job, HttpResult result) {
 }
 
 void Pool::Work() {
+  struct EndDecoding {
+    ~EndDecoding() { EndImageDecodingOnThisThread(); }
+  } endDecoding;
   for (;;) {
     Job job;
     {

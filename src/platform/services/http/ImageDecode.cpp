@@ -72,6 +72,8 @@ void PrepareImageDecoding() {
   std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
 }
 
+void EndImageDecodingOnThisThread() { SDL_TLSCleanup(); }
+
 std::optional<DecodedImage> DecodeImage(std::string_view bytes, int maxSide, std::string& why) {
   const ImageKind kind = SniffImage(bytes);
   if (kind == ImageKind::Unknown) {

@@ -24,5 +24,7 @@ std::optional<std::pair<int, int>> ImageSize(std::string_view bytes);
 std::optional<DecodedImage> DecodeImage(std::string_view bytes, int maxSide, std::string& why);
 // Loads the decoders once, from the main thread, before any worker decodes.
 void PrepareImageDecoding();
+// Frees what decoding keeps for the calling thread (the decoders' error texts); a worker calls it as it ends.
+void EndImageDecodingOnThisThread();
 
 }  // namespace engine
