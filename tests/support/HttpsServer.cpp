@@ -21,11 +21,10 @@ extern char** environ;
 namespace testsupport {
 namespace {
 
-// Runs a command to the end with its output thrown away; true when it exits with 0.
-bool Run(const std::vector<std::string>& args, const std::string& folder) {
-  std::vector<std::string> owned = args;
+// Starts a command in `folder` with its output thrown away; -1 when it cannot be started.
+pid_t Start(std::vector<std::string> args, const std::string& folder) {
   std::vector<char*> argv;
-  for (auto& a : owned) argv.push_back(a.data());
+  for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -36,7 +35,13 @@ bool Run(const std::vector<std::string>& args, const std::string& folder) {
   pid_t pid = -1;
   const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (failed) return false;
+  return failed ? -1 : pid;
+}
+
+// Runs a command to the end; true when it exits with 0.
+bool Run(const std::vector<std::string>& args, const std::string& folder) {
+  const pid_t pid = Start(args, folder);
+  if (pid < 0) return false;
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -105,24 +110,10 @@ HttpsServer::HttpsServer(const std::string& folder) {
     }
   caFile_ = keys + "/ca.pem";
   port_ = FreePort();
-  std::vector<std::string> owned = {"openssl", "s_server",
-                                    "-WWW",    "-quiet",
-                                    "-accept", "127.0.0.1:" + std::to_string(port_),
-                                    "-cert",   keys + "/server.pem",
-                                    "-key",    keys + "/server.key"};
-  std::vector<char*> argv;
-  for (auto& a : owned) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  const int failed = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (failed) {
-    pid_ = -1;
+  pid_ = Start({"openssl", "s_server", "-WWW", "-quiet", "-accept", "127.0.0.1:" + std::to_string(port_), "-cert",
+                keys + "/server.pem", "-key", keys + "/server.key"},
+               folder);
+  if (pid_ < 0) {
     why_ = "openssl s_server could not be started";
     return;
   }

@@ -1,10 +1,7 @@
 #include "platform/services/http/Http.hpp"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -16,6 +13,7 @@
 
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/MainThreadQueue.hpp"
+#include "platform/services/http/CurlUrl.hpp"
 #include "platform/services/http/ImageDecode.hpp"
 
 namespace engine {
@@ -170,14 +168,6 @@ struct Parsed {
   std::string fetchUrl;  // what curl is given
 };
 
-std::string Part(CURLU* url, CURLUPart part, unsigned flags = 0) {
-  char* text = nullptr;
-  std::string out;
-  if (curl_url_get(url, part, &text, flags) == CURLUE_OK && text) out = text;
-  curl_free(text);
-  return out;
-}
-
 // Checks the address before any transfer; fills `result` and returns nullopt when it is refused.
 std::optional<Parsed> Check(const std::string& url, const HttpOptions& options, HttpResult& result) {
   auto refuse = [&result](HttpStatus status, std::string why) {
@@ -186,22 +176,21 @@ std::optional<Parsed> Check(const std::string& url, const HttpOptions& options, 
     return std::nullopt;
   };
   if (url.empty() || url.find('\0') != std::string::npos) return refuse(HttpStatus::BadUrl, "not a URL");
-  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> handle(curl_url(), curl_url_cleanup);
+  CurlUrlHandle handle(curl_url(), curl_url_cleanup);
   if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
     return refuse(HttpStatus::BadUrl, "not a URL: " + url);
   Parsed parsed;
-  parsed.scheme = Part(handle.get(), CURLUPART_SCHEME);
-  for (char& c : parsed.scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  parsed.scheme = UrlScheme(handle.get());
   if (parsed.scheme == "http" || parsed.scheme == "https") {
-    if (Part(handle.get(), CURLUPART_HOST).empty()) return refuse(HttpStatus::BadUrl, "no host in " + url);
+    if (UrlPart(handle.get(), CURLUPART_HOST).empty()) return refuse(HttpStatus::BadUrl, "no host in " + url);
     parsed.fetchUrl = url;
     return parsed;
   }
   if (parsed.scheme != "file") return refuse(HttpStatus::ProtocolNotAllowed, "not an http, https or file URL: " + url);
   if (options.fileRoot.empty()) return refuse(HttpStatus::ProtocolNotAllowed, "no file may be read here: " + url);
-  const std::string host = Part(handle.get(), CURLUPART_HOST);
+  const std::string host = UrlPart(handle.get(), CURLUPART_HOST);
   if (!host.empty() && host != "localhost") return refuse(HttpStatus::BadUrl, "a file URL on another host: " + url);
-  const std::string path = Part(handle.get(), CURLUPART_PATH, CURLU_URLDECODE);
+  const std::string path = UrlPart(handle.get(), CURLUPART_PATH, CURLU_URLDECODE);
   if (path.empty() || path.find('\0') != std::string::npos) return refuse(HttpStatus::BadUrl, "not a URL: " + url);
   std::error_code ec;
   const auto root = std::filesystem::weakly_canonical(options.fileRoot, ec);

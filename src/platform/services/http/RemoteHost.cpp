@@ -1,20 +1,18 @@
 #include "platform/services/http/RemoteHost.hpp"
 
-#include <curl/curl.h>
-
-#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Resources.hpp"
+#include "platform/services/http/CurlUrl.hpp"
 
 namespace engine {
 namespace {
 
 using nlohmann::json;
-using UrlHandle = std::unique_ptr<CURLU, decltype(&curl_url_cleanup)>;
+using UrlHandle = CurlUrlHandle;
 
 struct State {
   std::optional<RemoteSettings> settings;
@@ -36,14 +34,6 @@ UrlHandle Url(std::string_view text, const char* base = nullptr) {
       curl_url_set(handle.get(), CURLUPART_URL, owned.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
     return UrlHandle(nullptr, curl_url_cleanup);
   return handle;
-}
-
-std::string Part(CURLU* url, CURLUPart part, unsigned flags = 0) {
-  char* text = nullptr;
-  std::string out;
-  if (curl_url_get(url, part, &text, flags) == CURLUE_OK && text) out = text;
-  curl_free(text);
-  return out;
 }
 
 std::string FolderUrl(const std::filesystem::path& folder) {
@@ -93,8 +83,8 @@ HttpOptions Options(std::size_t maxBytes) {
     options.caFile = (ca.is_absolute() ? ca : Resources::Root() / ca).string();
   }
   const std::string base = RemoteHost::Base();
-  if (auto url = Url(base); url && Part(url.get(), CURLUPART_SCHEME) == "file")
-    options.fileRoot = Part(url.get(), CURLUPART_PATH, CURLU_URLDECODE);
+  if (auto url = Url(base); url && UrlScheme(url.get()) == "file")
+    options.fileRoot = UrlPart(url.get(), CURLUPART_PATH, CURLU_URLDECODE);
   return options;
 }
 
@@ -161,11 +151,10 @@ void RemoteHost::Reset() {
 std::string RemoteHost::CheckBaseUrl(std::string_view url) {
   auto handle = Url(url);
   if (url.find("://") == std::string_view::npos || !handle) return "not a URL";
-  std::string scheme = Part(handle.get(), CURLUPART_SCHEME);
-  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string scheme = UrlScheme(handle.get());
   if (scheme != "file" && scheme != "http" && scheme != "https") return "not a file, http or https URL";
-  if (scheme != "file" && Part(handle.get(), CURLUPART_HOST).empty()) return "no host";
-  if (!Part(handle.get(), CURLUPART_QUERY).empty() || !Part(handle.get(), CURLUPART_FRAGMENT).empty())
+  if (scheme != "file" && UrlPart(handle.get(), CURLUPART_HOST).empty()) return "no host";
+  if (!UrlPart(handle.get(), CURLUPART_QUERY).empty() || !UrlPart(handle.get(), CURLUPART_FRAGMENT).empty())
     return "a folder's URL has no query or fragment";
   return {};
 }
@@ -187,7 +176,7 @@ std::string RemoteHost::Resolve(std::string_view reference) {
   if (reference.empty()) return {};
   const std::string base = Base();
   auto url = Url(reference, base.c_str());
-  return url ? Part(url.get(), CURLUPART_URL) : std::string();
+  return url ? UrlPart(url.get(), CURLUPART_URL) : std::string();
 }
 
 HttpOptions RemoteHost::XmlOptions() { return Options(Settings().maxXmlBytes); }
