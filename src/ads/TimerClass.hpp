@@ -1,6 +1,6 @@
 #pragma once
-// Holds the seconds of play before the forced interstitial, for the whole run: the first holder made
-// becomes the instance and is kept across scene loads; any later one removes its own object.
+// Holds the seconds of play before the race's forced ad, as the remote configuration sets them. One
+// instance lives across scene loads.
 #include "platform/engine/Behaviour.hpp"
 
 namespace game {
@@ -8,7 +8,6 @@ namespace game {
 class TimerClass : public engine::Behaviour {
  public:
   static inline engine::Ref<TimerClass> Instance;
-
   int GamePlayAdInterval = 30;
 
   void Awake() override;

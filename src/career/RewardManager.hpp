@@ -10,6 +10,7 @@ class RewardManager : public engine::Behaviour {
   int _ID = 0;
 
   void Awake() override { _instance = this; }
+  void OnEndRewardedAds();
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ads/AdsManager.hpp"
 #include "career/GameEnum.hpp"
 #include "career/LevelSelection.hpp"
 #include "platform/engine/Application.hpp"
@@ -16,6 +17,7 @@
 #include "platform/engine/Time.hpp"
 #include "platform/engine/input/Input.hpp"
 #include "platform/engine/physics/Physics2D.hpp"
+#include "platform/services/ads/TestAdScreen.hpp"
 #include "race/GameManager.hpp"
 #include "race/RaceManager.hpp"
 #include "race/RaceReport.hpp"
@@ -31,6 +33,8 @@ constexpr float kLookDown = 30.0f;       // how far below the bike the landing g
 constexpr float kSteepestLanding = 35.0f;
 
 bool Showing(const engine::Ref<engine::GameObject>& object) { return object && object->activeInHierarchy(); }
+
+bool Covers(const engine::Ref<engine::GameObject>& overlay) { return overlay && overlay->activeInHierarchy(); }
 
 // Presses the first usable button (or other pressable) on the object, as a finger would.
 bool Press(engine::GameObject& object) {
@@ -210,7 +214,29 @@ bool AutoPilot::PressWhenShown(KeptButton& button, float delay) {
   return true;
 }
 
+bool AutoPilot::CloseAds() {
+  engine::TestAdScreen* ad = engine::TestAdScreen::Current();
+  if (!ad) {
+    shownSince_.erase(kAdClose);
+    // The ad breaks' overlays take every tap as well.
+    AdsManager* ads = AdsManager::Instance();
+    return ads && (Covers(ads->AdBreak) || Covers(ads->RewardAdBreak) || Covers(ads->AdBreakAppopn));
+  }
+  if (!ad->closable()) return true;
+  // Closed like a player does, a moment after the close button comes up (a rewarded ad's reward is lost).
+  const float now = engine::Time::realtimeSinceStartup;
+  auto [at, fresh] = shownSince_.try_emplace(kAdClose, now);
+  if (now - at->second < kPressDelay) return true;
+  shownSince_.erase(at);
+  ad->Close();
+  ++adsClosed_;
+  engine::Log::Info("Autoplay pressed {0}", kAdClose);
+  return true;
+}
+
 void AutoPilot::PressPanels() {
+  // Nothing under a full-screen ad can be pressed.
+  if (CloseAds()) return;
   PressWhenShown(objectiveOk_, kPressDelay);
   PressWhenShown(helpContinue_, kPressDelay);
   PressWhenShown(snowDecline_, kPressDelay);
@@ -335,6 +361,7 @@ nlohmann::json AutoPilot::Report() const {
   r["continued"] = continued_;
   r["nextLevel"] = LevelSelection::levelNumber;
   r["presses"] = presses_;
+  r["adsClosed"] = adsClosed_;
   if (!gaveUp_.empty()) r["gaveUp"] = gaveUp_;
   // Read as the race is recorded, so a run of races shows whether each one leaves memory behind.
   r["residentKb"] = engine::Application::ResidentMemoryKb();

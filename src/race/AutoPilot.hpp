@@ -27,6 +27,7 @@ class AutoPilot : public engine::Behaviour {
   static constexpr const char* kObjectiveOk = "OkObj";
   static constexpr const char* kHelpContinue = "HelpContinueClick";
   static constexpr const char* kSnowDecline = "AfterSnowLevelCheck";
+  static constexpr const char* kAdClose = "AdClose";
   static constexpr const char* kBikeOfferClose = "CloseRewardPanel";
   static constexpr const char* kContinue = "ContinueBtnClick";
   static constexpr const char* kStunt = "PerformStunts";
@@ -92,6 +93,8 @@ class AutoPilot : public engine::Behaviour {
   engine::GameObject* Shown(KeptButton& button);
   void PressPanels();
   bool PressWhenShown(KeptButton& button, float delay);
+  // True while a test ad covers the screen (closing it when it may be closed).
+  bool CloseAds();
   void Ride(BikeController& rider);
   void Hold(const char* key, bool down);
   void ReleaseAll();
@@ -114,7 +117,8 @@ class AutoPilot : public engine::Behaviour {
 
   std::map<std::string, bool> held_;
   std::map<std::string, float> shownSince_;  // real time a button was first seen showing
-  std::vector<std::string> presses_;
+  std::vector<std::string> presses_;  // the race's own buttons
+  int adsClosed_ = 0;
   int totalCoinsBefore_ = 0;
   std::string unlockKey_;
   int unlockedBefore_ = 0;

@@ -5,6 +5,7 @@
 #include "art/LazyArt.hpp"
 #include "platform/engine/Engine.hpp"
 #include "race/AutoPilot.hpp"
+#include "scenes/AdsService.hpp"
 #include "scenes/AutomationTestScene.hpp"
 #include "scenes/BikeBuilder.hpp"
 #include "scenes/BikeCatalog.hpp"
@@ -20,11 +21,18 @@ void RegisterGameScenes(engine::Engine& engine) {
   // Pictures the scene just built did not ask for are let go now that the old scene is gone.
   engine.AddSceneLoaded([](engine::Scene&) { LazyArt::SceneBuilt(); });
   engine.RegisterScene("AutomationTest", BuildAutomationTestScene);
-  engine.RegisterScene("MainMenu", BuildMenuScene);
+  // Until the start-up scene exists, the menu and the race each bring the ad service; the first one made
+  // stays for the rest of the run.
+  engine.RegisterScene("MainMenu", [](engine::Scene& scene) {
+    BuildAdsService(scene);
+    BuildMenuScene(scene);
+  });
   engine.RegisterScene("LevelSelectionSample", BuildLevelSelectionSampleScene);
   engine.RegisterScene("InGame", [](engine::Scene& scene) {
     // An autoplayed career rides on: the level a continue led to replaces the command line's level.
     if (RaceLaunch::autoplay && AutoPilot::continuedTo > 0) RaceLaunch::level = AutoPilot::continuedTo;
+    BuildAdsService(scene);
+    KeepAdaptiveBannerOff(scene);
     BuildInGameScene(scene);
     if (RaceLaunch::autoplay) scene.CreateObject("AutoPilot").AddComponent<AutoPilot>();
   });

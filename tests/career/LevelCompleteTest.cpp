@@ -9,6 +9,7 @@
 
 #include "ads/AdManager.hpp"
 #include "ads/AdsManager.hpp"
+#include "support/AdServiceStandIn.hpp"
 #include "career/Counters.hpp"
 #include "career/GameEnum.hpp"
 #include "career/LevelComplete.hpp"
@@ -51,7 +52,7 @@ class FakeAdManager : public AdManager {
   void ShowRewardVideoWithCallback(RewardVideoCallback callback) override { videos.push_back(std::move(callback)); }
 };
 
-class FakeAdsManager : public AdsManager {
+class FakeAdsManager : public testsupport::AdServiceStandIn {
  public:
   int interstitials = 0;
   int rewarded = 0;

@@ -11,6 +11,7 @@
 
 #include "ads/AdManager.hpp"
 #include "ads/AdsManager.hpp"
+#include "support/AdServiceStandIn.hpp"
 #include "career/GameEnum.hpp"
 #include "career/LevelSelection.hpp"
 #include "career/ModeSelection.hpp"
@@ -28,7 +29,7 @@
 
 namespace careertest {
 
-class CountingAds : public game::AdsManager {
+class CountingAds : public testsupport::AdServiceStandIn {
  public:
   int interstitials = 0;
   int bannersRemoved = 0;

@@ -7,6 +7,7 @@
 
 #include "ads/AdManager.hpp"
 #include "ads/AdsManager.hpp"
+#include "support/AdServiceStandIn.hpp"
 #include "career/GameEnum.hpp"
 #include "career/LevelComplete.hpp"
 #include "career/LevelFail.hpp"
@@ -34,7 +35,7 @@ using Page = PageHandler::pageTypeEnum;
 
 namespace {
 
-class FakeAds : public AdsManager {
+class FakeAds : public testsupport::AdServiceStandIn {
  public:
   int interstitials = 0, banners = 0;
   void ShowInterstitial() override { ++interstitials; }

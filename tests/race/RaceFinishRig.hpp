@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ads/AdsManager.hpp"
+#include "support/AdServiceStandIn.hpp"
 #include "career/LevelSelection.hpp"
 #include "career/RewardManager.hpp"
 #include "platform/engine/Application.hpp"
@@ -43,9 +44,8 @@
 
 namespace racefinish {
 
-class CountingAds : public game::AdsManager {
+class CountingAds : public testsupport::AdServiceStandIn {
  public:
-  void Awake() override { _instance = this; }
   void ShowInterstitial() override { ++interstitials; }
   void ShowRewardedAds() override { ++rewarded; }
   int interstitials = 0, rewarded = 0;

@@ -398,6 +398,22 @@ void Engine::DestroyNow(Component& component) {
 
 // ---------------------------------------------------------------- scenes
 
+void Engine::BroadcastApplicationPause(bool paused) {
+  // Gathered first: a callback may create or destroy objects.
+  std::vector<Ref<Component>> listeners;
+  for (Scene* scene : loadedScenes()) {
+    scene->VisitObjects(
+        [&](GameObject& object) {
+          for (auto& component : object.components())
+            if (component->enabled()) listeners.emplace_back(component.get());
+          return true;
+        },
+        false);
+  }
+  for (auto& listener : listeners)
+    if (Component* c = listener.get()) Guard(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+}
+
 std::vector<Scene*> Engine::loadedScenes() { return {activeScene_.get(), persistent_.get()}; }
 
 void Engine::RegisterScene(std::string name, SceneManager::Builder builder) {

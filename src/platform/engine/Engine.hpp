@@ -84,6 +84,10 @@ class Engine {
   void DestroyNow(GameObject& object);
   void DestroyNow(Component& component);
 
+  // The app went to the background (true) or came back: OnApplicationPause of every enabled component on
+  // an active object.
+  void BroadcastApplicationPause(bool paused);
+
   // Routines and delayed calls.
   RoutineHandle StartRoutine(Behaviour& owner, Routine routine);
   void StopRoutine(RoutineHandle handle);

@@ -369,7 +369,9 @@ bool ScriptRunner::Execute(const ScriptCommand& cmd, double now) {
     return true;
   }
   if (verb == "app-state") {
-    AppStateNotifier::Notify(a[0] == "background" ? AppState::Background : AppState::Foreground);
+    const bool background = a[0] == "background";
+    AppStateNotifier::Notify(background ? AppState::Background : AppState::Foreground);
+    if (Engine* engine = Engine::TryGet()) engine->BroadcastApplicationPause(background);
     return true;
   }
   if (verb == "quit") {

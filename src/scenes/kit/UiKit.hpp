@@ -27,6 +27,8 @@ namespace game::kit {
 
 inline constexpr float kSafeMargin = 48;  // from every screen edge
 inline constexpr float kMinTouch = 120;   // smallest side of anything a finger must hit
+// Above the bottom edge on pages that carry a banner: the adaptive banner is 100 reference pixels tall.
+inline constexpr float kBannerRoom = 124;
 
 namespace palette {
 inline constexpr engine::Color kPanel = engine::Color::Hex(0x14213DE6, true);

@@ -109,17 +109,17 @@ engine::GameObject& BuildGaragePage(engine::GameObject& canvasRoot, const Garage
                                 MenuSounds::Button, OnGarage(garage, &Upgrade::NextClick), IconKind::Arrow);
   garage.nextBtn = next.gameObject();
 
-  // Under the bike: select an owned bike, or buy or unlock a locked one. The page opens on the first bike,
-  // which every rider owns.
+  // Under the bike, clear of the banner: select an owned bike, or buy or unlock a locked one. The page opens on the
+  // first bike, which every rider owns.
   const engine::Vector2 wide{440, 150};
-  engine::Button& select =
-      Button(object, "CarSelect", "SELECT", ButtonStyle::Primary, Place::At({0.5f, 0}, wide, {kBikeMiddle, 60}),
-             MenuSounds::Button, OnGarage(garage, &Upgrade::SelectClick), IconKind::Play);
+  engine::Button& select = Button(object, "CarSelect", "SELECT", ButtonStyle::Primary,
+                                  Place::At({0.5f, 0}, wide, {kBikeMiddle, kBannerRoom - 14}), MenuSounds::Button,
+                                  OnGarage(garage, &Upgrade::SelectClick), IconKind::Play);
   garage.selectBtn = select.gameObject();
   garage.clickToStart = select.gameObject();
   engine::Ref<Upgrade> target = &garage;
   engine::Button& buy = Button(
-      object, "CarBuy", "BUY", ButtonStyle::Primary, Place::At({0.5f, 0}, wide, {kBikeMiddle - 240, 60}),
+      object, "CarBuy", "BUY", ButtonStyle::Primary, Place::At({0.5f, 0}, wide, {kBikeMiddle - 240, kBannerRoom - 14}),
       MenuSounds::Button,
       [target] {
         if (Upgrade* g = target.get()) g->BuyClick(Upgrade::carIndex);
@@ -129,13 +129,14 @@ engine::GameObject& BuildGaragePage(engine::GameObject& canvasRoot, const Garage
   // The price rides above the buy button and hides with it.
   garage.priceText = &CoinCounter(*garage.buyBtn, "Price", Place::At({0.5f, 1}, {320, 96}, {0, 110}));
   engine::Button& getFree = Button(
-      object, "GetFree", "FREE", ButtonStyle::Secondary, Place::At({0.5f, 0}, wide, {kBikeMiddle + 240, 60}),
-      MenuSounds::Button, [] { AskRewardedAd(1); }, IconKind::Video);
+      object, "GetFree", "FREE", ButtonStyle::Secondary,
+      Place::At({0.5f, 0}, wide, {kBikeMiddle + 240, kBannerRoom - 14}), MenuSounds::Button, [] { AskRewardedAd(1); },
+      IconKind::Video);
   garage.GetFreeBtn = getFree.gameObject();
   garage.buyBtn->SetActive(false);
   garage.GetFreeBtn->SetActive(false);
   garage.ShareBtn = Button(object, "Share", "SHARE", ButtonStyle::Secondary,
-                           Place::At({1, 0}, {300, 130}, {-kSafeMargin, kSafeMargin}), MenuSounds::Button,
+                           Place::At({1, 0}, {300, 130}, {-kSafeMargin, kBannerRoom}), MenuSounds::Button,
                            OnGarage(garage, &Upgrade::ShareClick))
                         .gameObject();
   garage.ShareBtn->SetActive(false);

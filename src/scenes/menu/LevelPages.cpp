@@ -317,7 +317,7 @@ engine::GameObject& BuildLevelSelectionPage(engine::GameObject& canvasRoot, Leve
 
   // The well the levels scroll in.
   engine::Image& well =
-      ImageBox(root, "levelselecting_panel", Place::Fill(150, 90, 150, 220), Color::Hex(0x0D1730D0, true), 36);
+      ImageBox(root, "levelselecting_panel", Place::Fill(150, kBannerRoom, 150, 220), Color::Hex(0x0D1730D0, true), 36);
   well.borderWidth = 4;
   well.borderColor = Color{1, 1, 1, 0.25f};
   well.raycastTarget = true;  // drags on the gaps between levels scroll too

@@ -54,11 +54,11 @@ engine::GameObject& BuildMainMenuPage(engine::GameObject& canvasRoot, Menu*& pag
                                 MenuSounds::Button, OnMenu(menu, &Menu::PlayClick), IconKind::Play);
   play.gameObject()->AddComponent<Pulse>()->scale = 1.06f;
 
-  // Settings and rating in the bottom corners.
+  // Settings and rating in the bottom corners, clear of the banner the menu shows along the bottom edge.
   Button(object, "SettingsOpen", "SETTINGS", ButtonStyle::Secondary,
-         Place::At({0, 0}, {360, 130}, {kSafeMargin, kSafeMargin}), MenuSounds::Button,
+         Place::At({0, 0}, {360, 130}, {kSafeMargin, kBannerRoom}), MenuSounds::Button,
          OnPages(&PageHandler::Open_Settings));
-  Button(object, "Rate", "RATE US", ButtonStyle::Secondary, Place::At({1, 0}, {360, 130}, {-kSafeMargin, kSafeMargin}),
+  Button(object, "Rate", "RATE US", ButtonStyle::Secondary, Place::At({1, 0}, {360, 130}, {-kSafeMargin, kBannerRoom}),
          MenuSounds::Button, OnMenu(menu, &Menu::RateUs), IconKind::Star);
 
   object.SetActive(false);

@@ -34,6 +34,7 @@ engine::GameObject& BuildLevelCompletePage(engine::GameObject& root, GameManager
 engine::GameObject& BuildLevelFailPage(engine::GameObject& root, GameManager& manager);
 engine::GameObject& BuildLoadingOverlay(engine::GameObject& root, GameManager& manager);
 engine::GameObject& BuildRankingRows(engine::GameObject& root, GameManager& manager);  // the race tracker's slotsParent
+engine::GameObject& BuildForcedAdBreak(engine::GameObject& root, GameManager& manager);  // ForcedAdTimer
 engine::GameObject& BuildRouteBar(engine::GameObject& root, GameManager& manager);     // in the top bar when built
 
 }  // namespace game

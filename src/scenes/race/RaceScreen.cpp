@@ -28,6 +28,7 @@ engine::Canvas& BuildRaceScreen(engine::Scene& scene, GameManager& manager) {
   BuildRankingRows(root, manager);
   BuildCountdown(root, manager);
   BuildRaceNotices(root, manager);
+  BuildForcedAdBreak(root, manager);
   kit::SaveNoticeStrip(root);  // under the pages, whose buttons share its place
   BuildStuntButton(root, manager);
   BuildRaceHints(root, manager);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ads/AdsManager.hpp"
+#include "support/AdServiceStandIn.hpp"
 #include "career/GameEnum.hpp"
 #include "career/LevelComplete.hpp"
 #include "career/LevelFail.hpp"
@@ -55,7 +56,7 @@ bool IsUnder(const GameObject* object, const GameObject* ancestor) {
   return false;
 }
 
-class CountingAds : public AdsManager {
+class CountingAds : public testsupport::AdServiceStandIn {
  public:
   int interstitials = 0, rewarded = 0;
   void ShowInterstitial() override { ++interstitials; }

@@ -82,10 +82,12 @@ int Window::PollEvents() {
           case SDL_WINDOWEVENT_FOCUS_GAINED:
             focused_ = true;
             AppStateNotifier::Notify(AppState::Foreground);
+            if (Engine* engine = Engine::TryGet()) engine->BroadcastApplicationPause(false);
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
             focused_ = false;
             AppStateNotifier::Notify(AppState::Background);
+            if (Engine* engine = Engine::TryGet()) engine->BroadcastApplicationPause(true);
             break;
           default:
             break;

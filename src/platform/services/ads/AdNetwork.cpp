@@ -166,6 +166,23 @@ void AdNetwork::Tick(double realNow) {
   }
 }
 
+void AdNetwork::ShowMediationDebugger() {
+  EnsureConfigured();
+  Log::Info("Ads: mediation debugger: network \"{}\", test mode {}, fill {}", settings_->networkName,
+            settings_->testMode ? "on" : "off", settings_->fillRate);
+  for (const std::string* unit : {&settings_->interstitialUnit, &settings_->forceInterstitialUnit,
+                                  &settings_->resumeInterstitialUnit, &settings_->rewardedUnit,
+                                  &settings_->resumeRewardedUnit}) {
+    if (unit->empty()) continue;
+    auto found = units_.find(*unit);
+    const char* state = found == units_.end()  ? "idle"
+                        : found->second.ready   ? "ready"
+                        : found->second.loading ? "loading"
+                                                : "idle";
+    Log::Info("Ads:   {} ({}) {}", *unit, FormatOf(*unit) == AdFormat::Rewarded ? "rewarded" : "interstitial", state);
+  }
+}
+
 bool AdNetwork::IsReady(const std::string& unit) const {
   auto it = units_.find(unit);
   return it != units_.end() && it->second.ready;

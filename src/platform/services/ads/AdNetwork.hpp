@@ -72,6 +72,8 @@ class AdNetwork {
   // Answers "initialised" (through the queue) once the SDK key is set; a missing key is logged.
   void Initialize(std::function<void()> onInitialised);
   bool initialised() const { return initialised_; }
+  // The mediation debugger of a test build: every unit's state, written to the log.
+  void ShowMediationDebugger();
 
   AdEvents interstitial;
   AdEvents rewarded;

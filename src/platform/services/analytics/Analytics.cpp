@@ -1,6 +1,7 @@
 #include "platform/services/analytics/Analytics.hpp"
 
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "platform/engine/Time.hpp"
 #include "platform/services/analytics/JsonLines.hpp"
@@ -20,16 +21,48 @@ State& S() {
 
 }  // namespace
 
-void Analytics::LogEvent(std::string_view name) { LogEvent(name, std::map<std::string, std::string>{}); }
-
-void Analytics::LogEvent(std::string_view name, std::string_view parameter, std::string_view value) {
-  LogEvent(name, std::map<std::string, std::string>{{std::string(parameter), std::string(value)}});
+AnalyticsParameters::AnalyticsParameters(std::initializer_list<Entry> entries) {
+  for (const Entry& entry : entries) Set(entry.first, entry.second);
 }
 
-void Analytics::LogEvent(std::string_view name, std::map<std::string, std::string> parameters) {
+void AnalyticsParameters::Set(std::string key, std::string value) {
+  for (Entry& entry : entries_) {
+    if (entry.first == key) {
+      entry.second = std::move(value);
+      return;
+    }
+  }
+  entries_.emplace_back(std::move(key), std::move(value));
+}
+
+const std::string& AnalyticsParameters::at(std::string_view key) const {
+  for (const Entry& entry : entries_)
+    if (entry.first == key) return entry.second;
+  throw std::out_of_range("analytics parameter \"" + std::string(key) + "\" is not set");
+}
+
+bool AnalyticsParameters::contains(std::string_view key) const {
+  for (const Entry& entry : entries_)
+    if (entry.first == key) return true;
+  return false;
+}
+
+void Analytics::LogEvent(std::string_view name) { LogEvent(name, AnalyticsParameters{}); }
+
+void Analytics::LogEvent(std::string_view name, std::string_view parameter, std::string_view value) {
+  LogEvent(name, AnalyticsParameters{{std::string(parameter), std::string(value)}});
+}
+
+void Analytics::LogEvent(std::string_view name, AnalyticsParameters parameters) {
   auto& s = S();
   AnalyticsEvent event{std::string(name), std::move(parameters), Time::realtimeSinceStartup};
-  s.file.Append({{"time", event.time}, {"name", event.name}, {"parameters", event.parameters}});
+  nlohmann::ordered_json values = nlohmann::ordered_json::object();
+  for (const auto& [key, value] : event.parameters) values[key] = value;
+  nlohmann::ordered_json line;
+  line["time"] = event.time;
+  line["name"] = event.name;
+  line["parameters"] = std::move(values);
+  s.file.Append(line);
   s.events.push_back(std::move(event));
   while (s.events.size() > maxEvents) s.events.pop_front();
 }

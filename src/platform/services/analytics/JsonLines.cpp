@@ -12,9 +12,17 @@ void JsonLinesFile::SetPath(std::string path) {
 }
 
 bool JsonLinesFile::Append(const nlohmann::json& line) {
+  return AppendText(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+bool JsonLinesFile::Append(const nlohmann::ordered_json& line) {
+  return AppendText(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+}
+
+bool JsonLinesFile::AppendText(const std::string& text) {
   if (path_.empty()) return false;
   std::ofstream out(path_, std::ios::app);
-  if (out) out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+  if (out) out << text << "\n";
   if (out) return true;
   if (!warned_) {
     warned_ = true;

@@ -16,11 +16,15 @@ class JsonLinesFile {
   const std::string& path() const { return path_; }
   // False when the line could not be written (or no file is set).
   bool Append(const nlohmann::json& line);
+  // Keeps the order in which the line's keys were set.
+  bool Append(const nlohmann::ordered_json& line);
 
   // Every line of the file that parses as JSON, in order; damaged lines are skipped.
   static std::vector<nlohmann::json> Read(const std::string& path);
 
  private:
+  bool AppendText(const std::string& text);
+
   std::string what_;
   std::string path_;
   bool warned_ = false;

@@ -21,7 +21,7 @@ State& S() {
 void Attribution::ReportAdImpression(AdImpressionReport report) {
   auto& s = S();
   report.time = Time::realtimeSinceStartup;
-  s.file.Append({{"time", report.time},
+  s.file.Append(nlohmann::ordered_json{{"time", report.time},
                  {"network", report.network},
                  {"unit", report.unit},
                  {"placement", report.placement},

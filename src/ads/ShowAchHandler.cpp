@@ -1,0 +1,11 @@
+#include "ads/ShowAchHandler.hpp"
+
+#include "ads/AdManager.hpp"
+
+namespace game {
+
+void ShowAchHandler::BuyClicked() {
+  Click("--- Show Achievements click", [](AdManager& policy) { policy.ShowAchievements(); });
+}
+
+}  // namespace game
