@@ -12,6 +12,7 @@
 #include "platform/engine/Platform.hpp"
 #include "platform/engine/render/RendererChoice.hpp"
 #include "platform/services/ads/AdNetwork.hpp"
+#include "platform/services/http/RemoteHost.hpp"
 #include "scenes/InGameScene.hpp"
 #include "scenes/SceneRegistry.hpp"
 
@@ -112,6 +113,16 @@ int main(int argc, char** argv) {
   std::string adsFill;
   app.add_option("--ads-fill", adsFill, "Share of ad loads that come back with an ad: 0, 1 or a rate between")
       ->check(kFillRate);
+  std::string remoteBase;
+  app.add_option("--remote-base", remoteBase,
+                 "Remote host: the file, http or https URL of the folder that holds \"ads2018/\" and the remote "
+                 "configuration")
+      ->check(CLI::Validator(
+          [](std::string& url) {
+            const std::string why = engine::RemoteHost::CheckBaseUrl(url);
+            return why.empty() ? why : why + ": " + url;
+          },
+          "URL"));
   std::string renderer = "auto";
   app.add_option("--renderer", renderer,
                  "Window renderer: auto (the GPU, or SDL's software renderer where OpenGL is a software "
@@ -132,6 +143,7 @@ int main(int argc, char** argv) {
   engine::SetRendererOption(engine::ParseRendererOption(renderer).value_or(engine::RendererOption::Auto));
   if (!seed.empty()) options.seed = ParseWhole<std::uint64_t>(seed);
   if (!adsFill.empty()) engine::AdNetwork::SetFillOverride(ParseWhole<double>(adsFill));
+  if (!remoteBase.empty()) engine::RemoteHost::SetBaseOverride(remoteBase);
   if (!seconds.empty()) options.seconds = ParseWhole<double>(seconds).value_or(0);
   if (options.scene.empty()) options.scene = game::StartScene();
 

@@ -14,6 +14,11 @@ Engine* instance = nullptr;
 constexpr double kTimeEpsilon = 1e-6;
 // Indexes of the per-frame hooks' lists; the bit of hook i in LifeState::defaultHooks is 1 << i.
 constexpr std::size_t kFixedUpdateList = 0, kUpdateList = 1, kLateUpdateList = 2;
+
+std::vector<std::function<void()>>& ShutdownHooks() {
+  static std::vector<std::function<void()>> hooks;
+  return hooks;
+}
 }  // namespace
 
 Engine::Engine(EngineConfig config)
@@ -43,6 +48,11 @@ void Engine::Shutdown() {
   routines_.clear();
   invokes_.clear();
   pendingLoads_.clear();
+  for (auto& hook : ShutdownHooks()) hook();
+}
+
+void Engine::AtEveryShutdown(std::function<void()> hook) {
+  if (hook) ShutdownHooks().push_back(std::move(hook));
 }
 
 Engine& Engine::Get() {

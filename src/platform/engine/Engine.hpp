@@ -34,6 +34,9 @@ class Engine {
 
   // Unloads every scene (running OnDisable/OnDestroy) while modules still exist; the destructor does it too.
   void Shutdown();
+  // Runs at the end of every engine's Shutdown, after its scenes are gone: services that keep worker threads
+  // stop them here, so no thread outlives the engine. Main thread; a hook may run more than once.
+  static void AtEveryShutdown(std::function<void()> hook);
 
   static Engine& Get();
   static Engine* TryGet();
