@@ -1,6 +1,6 @@
 #pragma once
-// The base address of the remote host that serves the promotion files: "remote"/"host" of
-// assets/settings.json, else the "remote" folder of the assets as a file:// address. Always ends in "/".
+// The base address of the remote host that serves the promotion files (the "remote" settings, or the
+// command line's --remote-base). Always ends in "/".
 #include <string>
 
 namespace game {
