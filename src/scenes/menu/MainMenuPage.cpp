@@ -48,6 +48,11 @@ engine::GameObject& BuildMainMenuPage(engine::GameObject& canvasRoot, Menu*& pag
   // The wallet and the way to more coins, top right.
   menu.totalCoinsText = &CoinCounter(object, "TotalCoins", Place::At({1, 1}, {360, 110}, {-kSafeMargin, -58}));
   StoreButton(object);
+  Button(object, "FreeCoinsOpen", "FREE COINS", ButtonStyle::Primary,
+         Place::At({1, 1}, {360, 120}, {-kSafeMargin, -190}), MenuSounds::Button, [target = engine::Ref<Menu>(&menu)] {
+           if (Menu* m = target.get())
+             if (m->freeCoinsStore) m->freeCoinsStore->SetActive(true);
+         }, IconKind::Video);
 
   menu.title = &Title(object, "Title", "DIRTLINE", Place::Centre({1100, 220}, {0, 230}), 190);
   engine::Button& play = Button(object, "Play", "PLAY", ButtonStyle::Primary, Place::Centre({560, 180}, {0, -290}),

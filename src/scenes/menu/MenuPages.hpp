@@ -19,6 +19,8 @@ class PageHandler;
 class SettingsHCT;
 class Store;
 class Upgrade;
+class DailyRewardNew;
+class spintimer;
 
 // The race-size page under `canvasRoot`, named "modeSelectionPage", inactive; returns its object.
 engine::GameObject& BuildModeSelectionPage(engine::GameObject& canvasRoot, ModeSelection*& page);
@@ -41,6 +43,19 @@ engine::GameObject& BuildGaragePage(engine::GameObject& canvasRoot, const Garage
 engine::GameObject& BuildStorePage(engine::GameObject& canvasRoot, Store*& page);
 // The settings, named "settingsPages".
 engine::GameObject& BuildSettingsPage(engine::GameObject& canvasRoot, SettingsHCT*& page);
+
+// The daily reward under an always-shown keeper "DailyRewardNew": returns the panel, "dailyreward".
+engine::GameObject& BuildDailyRewardPage(engine::GameObject& canvasRoot, DailyRewardNew*& page);
+// The lucky wheel, named "spinner".
+engine::GameObject& BuildSpinWheelPage(engine::GameObject& canvasRoot, spintimer*& page);
+// The five free-coin buttons, named "freeCoinsStore".
+engine::GameObject& BuildFreeCoinsPanel(engine::GameObject& canvasRoot);
+// The welcome-back bonus of `coins` under its keeper "WelcomBackPanel"; returns the keeper.
+engine::GameObject& BuildWelcomeBackPanel(engine::GameObject& canvasRoot, int coins);
+// The "coins added" notice, hidden once it wakes.
+engine::GameObject& BuildCoinsAddedPopUp(engine::GameObject& canvasRoot);
+// The first-run welcome gift of the start-up, hidden once it wakes; its policy opens it.
+engine::GameObject& BuildWelcomeGiftPage(engine::GameObject& canvasRoot);
 
 // The "Store" button left of a page's wallet (top right).
 void StoreButton(engine::GameObject& page);
