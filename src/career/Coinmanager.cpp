@@ -9,7 +9,9 @@
 
 namespace game {
 
-Coinmanager::Coinmanager() { RegisterInvokable("FreeCoins", [this] { FreeCoins(); }); }
+Coinmanager::Coinmanager() {
+  RegisterInvokable("FreeCoins", [this] { FreeCoins(); });
+}
 
 void Coinmanager::Update() {
   if (coinsText) coinsText->text = std::to_string(engine::Prefs::GetInt(GameEnum::totalCoins));

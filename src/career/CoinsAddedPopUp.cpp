@@ -2,7 +2,9 @@
 
 namespace game {
 
-CoinsAddedPopUp::CoinsAddedPopUp() { RegisterInvokable("Close", [this] { Close(); }); }
+CoinsAddedPopUp::CoinsAddedPopUp() {
+  RegisterInvokable("Close", [this] { Close(); });
+}
 
 void CoinsAddedPopUp::Awake() {
   _instance = this;

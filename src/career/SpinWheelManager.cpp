@@ -96,8 +96,8 @@ void SpinWheelManager::Turn(float deltaTime) {
       }
     }
   } else if (isSpinningFianl) {
-    const float p = (static_cast<float>(mSpinCount - spinRounds) * 360.0f + 720.0f - rotationSpin) /
-                    (720.0f - finalRotation);
+    const float p =
+        (static_cast<float>(mSpinCount - spinRounds) * 360.0f + 720.0f - rotationSpin) / (720.0f - finalRotation);
     mFinalSpinSpeed = minSpinSpeed + (spinSpeed - minSpinSpeed) * (1.0f - p);
     rotationSpin -= mFinalSpinSpeed * deltaTime;
     if (mSpinCount < spinRounds) {

@@ -37,8 +37,8 @@ void WelcomBackPanel::DoubleReward() {
 }
 
 void WelcomBackPanel::DoubleBackReward() {
-  welcomeBackReward = welcomeBackReward > std::numeric_limits<int>::max() / 2 ? std::numeric_limits<int>::max()
-                                                                          : welcomeBackReward * 2;
+  welcomeBackReward =
+      welcomeBackReward > std::numeric_limits<int>::max() / 2 ? std::numeric_limits<int>::max() : welcomeBackReward * 2;
   ClosePanel();
 }
 

@@ -37,8 +37,8 @@ void ConfettiBurst::Update() {
   const float dt = engine::Time::unscaledDeltaTime;
   age_ += dt;
   for (Bit& bit : bits_) {
-    bit.velocity.y -= 1.1f * dt;                     // gravity, in boxes per second squared
-    bit.velocity.x *= std::exp(-0.8f * dt);          // air drag
+    bit.velocity.y -= 1.1f * dt;                           // gravity, in boxes per second squared
+    bit.velocity.x *= std::exp(-0.8f * dt);                // air drag
     if (bit.velocity.y < -0.35f) bit.velocity.y = -0.35f;  // paper flutters down slowly
     bit.position.x += bit.velocity.x * dt;
     bit.position.y += bit.velocity.y * dt;
@@ -56,11 +56,10 @@ void ConfettiBurst::DrawGraphic(engine::RenderContext& context, engine::Rect rec
     const float w = bit.size * 0.5f * std::fabs(std::cos(a * 0.7f)) + 2;
     const float h = bit.size * 0.3f;
     const engine::Vector2 u{std::cos(a), std::sin(a)}, v{-u.y, u.x};
-    const std::array<engine::Vector2, 4> corners{
-        engine::Vector2{c.x - u.x * w - v.x * h, c.y - u.y * w - v.y * h},
-        engine::Vector2{c.x + u.x * w - v.x * h, c.y + u.y * w - v.y * h},
-        engine::Vector2{c.x + u.x * w + v.x * h, c.y + u.y * w + v.y * h},
-        engine::Vector2{c.x - u.x * w + v.x * h, c.y - u.y * w + v.y * h}};
+    const std::array<engine::Vector2, 4> corners{engine::Vector2{c.x - u.x * w - v.x * h, c.y - u.y * w - v.y * h},
+                                                 engine::Vector2{c.x + u.x * w - v.x * h, c.y + u.y * w - v.y * h},
+                                                 engine::Vector2{c.x + u.x * w + v.x * h, c.y + u.y * w + v.y * h},
+                                                 engine::Vector2{c.x - u.x * w + v.x * h, c.y - u.y * w + v.y * h}};
     engine::Color color = bit.color;
     color.a *= fade;
     context.FillPolygon(corners, color);

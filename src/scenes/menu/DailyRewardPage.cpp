@@ -1,6 +1,6 @@
-#include <string>
-
 #include <fmt/format.h>
+
+#include <string>
 
 #include "art/ui/RewardArt.hpp"
 #include "career/DailyRewardNew.hpp"
@@ -33,8 +33,9 @@ std::function<void()> OnDaily(DailyRewardNew& daily, void (DailyRewardNew::*oper
 
 // A day: child 0 the "today" frame, 4 the claimed tick over a dimmed face, as the panel expects.
 engine::GameObject& DayTile(engine::GameObject& parent, int day, float x) {
-  engine::Image& face = ImageBox(parent, "Day" + std::to_string(day + 1), Place::At({0.5f, 1}, {kTileWidth, 250}, {x, -kHeaderHeight - 40}),
-                                 engine::Color::Hex(0x22345E), 22);
+  engine::Image& face =
+      ImageBox(parent, "Day" + std::to_string(day + 1),
+               Place::At({0.5f, 1}, {kTileWidth, 250}, {x, -kHeaderHeight - 40}), engine::Color::Hex(0x22345E), 22);
   face.borderWidth = 3;
   face.borderColor = palette::kPanelBorder;
   engine::GameObject& tile = *face.gameObject();
@@ -62,8 +63,8 @@ engine::GameObject& BuildDailyRewardPage(engine::GameObject& canvasRoot, DailyRe
   page = &daily;
 
   engine::GameObject& object = Modal(holder, "dailyreward");
-  engine::GameObject& panel =
-      Panel(object, "Card", Place::Centre({1560, 900}), PanelStyle{.title = "DAILY REWARD", .header = palette::kOrange});
+  engine::GameObject& panel = Panel(object, "Card", Place::Centre({1560, 900}),
+                                    PanelStyle{.title = "DAILY REWARD", .header = palette::kOrange});
   const float first = -3 * (kTileWidth + kTileGap);
   for (int day = 0; day < DailyRewardNew::kDays; ++day) {
     daily.daysReward.emplace_back(&DayTile(panel, day, first + static_cast<float>(day) * (kTileWidth + kTileGap)));
@@ -71,7 +72,8 @@ engine::GameObject& BuildDailyRewardPage(engine::GameObject& canvasRoot, DailyRe
   }
 
   // Today's prize big on the left, the wait or the buttons on the right.
-  engine::Image& target = ImageBox(panel, "TargetSprite", Place::At({0, 0}, {300, 300}, {90, 60}), engine::Color::white());
+  engine::Image& target =
+      ImageBox(panel, "TargetSprite", Place::At({0, 0}, {300, 300}, {90, 60}), engine::Color::white());
   target.preserveAspect = true;
   daily.TargetSprite = &target;
   daily.timeDues = &Label(panel, "timeDues", "", Place::At({0, 0}, {620, 150}, {420, 200}),

@@ -1,7 +1,7 @@
+#include <fmt/format.h>
+
 #include <array>
 #include <string>
-
-#include <fmt/format.h>
 
 #include "art/ui/RewardArt.hpp"
 #include "career/Coinmanager.hpp"
@@ -49,8 +49,9 @@ engine::GameObject& BuildFreeCoinsPanel(engine::GameObject& canvasRoot) {
       &CoinCounter(panel, "TotalCoins", Place::At({0, 1}, {360, 100}, {40, -kHeaderHeight - 30}));
   Body(panel, "Hint", "One short video for each pack, one after another.",
        Place::At({1, 1}, {780, 100}, {-200, -kHeaderHeight - 30}), 38);
-  buttons.RewardCounterText = &Label(panel, "RewardCounterText", "0", Place::At({1, 1}, {90, 100}, {-110, -kHeaderHeight - 30}),
-                                     TextLook{.size = 56, .color = palette::kGold});
+  buttons.RewardCounterText =
+      &Label(panel, "RewardCounterText", "0", Place::At({1, 1}, {90, 100}, {-110, -kHeaderHeight - 30}),
+             TextLook{.size = 56, .color = palette::kGold});
   Label(panel, "RewardCounterOf", "/5", Place::At({1, 1}, {90, 100}, {-40, -kHeaderHeight - 30}),
         TextLook{.size = 56, .color = palette::kSoftText});
   for (int i = 0; i < RewardCoinButtons::kButtons; ++i) {
@@ -62,8 +63,9 @@ engine::GameObject& BuildFreeCoinsPanel(engine::GameObject& canvasRoot) {
           TextLook{.size = 60, .color = palette::kGold, .shadow = true});
     const int reward = RewardCoinButtons::kFirstReward + i;
     buttons.RewardCoinsButtons.emplace_back(&Button(
-        card, fmt::format("FreeCoins{}", i + 1), "WATCH", ButtonStyle::Primary, Place::At({0.5f, 0}, {230, 120}, {0, 30}),
-        MenuSounds::Button, [reward] { AskRewardedAd(reward); }, IconKind::Video));
+        card, fmt::format("FreeCoins{}", i + 1), "WATCH", ButtonStyle::Primary,
+        Place::At({0.5f, 0}, {230, 120}, {0, 30}), MenuSounds::Button, [reward] { AskRewardedAd(reward); },
+        IconKind::Video));
     engine::Image& used = ImageBox(card, "Used", Place::Fill(), palette::kDim, 28);
     IconBox(*used.gameObject(), "Tick", IconKind::None, Place::Centre({130, 130})).sprite = RewardArt::Tick();
     buttons.RewardCheck.emplace_back(used.gameObject());
@@ -79,8 +81,8 @@ engine::GameObject& BuildWelcomeBackPanel(engine::GameObject& canvasRoot, int co
   WelcomBackPanel& back = *holder.AddComponent<WelcomBackPanel>();
   back.welcomeBackReward = coins;
   engine::GameObject& object = Modal(holder, "welcomeBackPanel");
-  engine::GameObject& card =
-      Panel(object, "Card", Place::Centre({1000, 700}), PanelStyle{.title = "WELCOME BACK!", .header = palette::kOrange});
+  engine::GameObject& card = Panel(object, "Card", Place::Centre({1000, 700}),
+                                   PanelStyle{.title = "WELCOME BACK!", .header = palette::kOrange});
   Body(card, "Desc", "Good to see you again, rider. Here is a bonus for the road.",
        Place::At({0.5f, 1}, {860, 120}, {0, -kHeaderHeight - 20}), 40);
   IconBox(card, "Coin", IconKind::Coin, Place::At({0.5f, 1}, {130, 130}, {-150, -kHeaderHeight - 160}));
@@ -98,14 +100,17 @@ engine::GameObject& BuildWelcomeBackPanel(engine::GameObject& canvasRoot, int co
 engine::GameObject& BuildCoinsAddedPopUp(engine::GameObject& canvasRoot) {
   engine::GameObject& object = Modal(canvasRoot, "CoinsAddedPopUp");
   CoinsAddedPopUp& popUp = *object.AddComponent<CoinsAddedPopUp>();
-  engine::GameObject& card = Panel(object, "PopUp", Place::Centre({800, 520}), PanelStyle{.title = "COINS ADDED", .header = palette::kGreen});
+  engine::GameObject& card =
+      Panel(object, "PopUp", Place::Centre({800, 520}), PanelStyle{.title = "COINS ADDED", .header = palette::kGreen});
   popUp.PopUp = &card;
   IconBox(card, "Coin", IconKind::Coin, Place::At({0.5f, 1}, {120, 120}, {0, -kHeaderHeight - 20}));
   popUp.RewardDesc = &Label(card, "RewardDesc", "", Place::At({0.5f, 1}, {700, 90}, {0, -kHeaderHeight - 150}),
                             TextLook{.size = 64, .color = palette::kGold, .shadow = true});
-  popUp.Desc = &Body(card, "Desc", "The coins are in your wallet.", Place::At({0.5f, 1}, {700, 70}, {0, -kHeaderHeight - 240}), 38);
-  popUp.CloseBtn = &Button(card, "CoinsAddedClose", "OK", ButtonStyle::Primary, Place::At({0.5f, 0}, {300, 130}, {0, 30}),
-                           MenuSounds::Button, On(popUp, &CoinsAddedPopUp::Close));
+  popUp.Desc = &Body(card, "Desc", "The coins are in your wallet.",
+                     Place::At({0.5f, 1}, {700, 70}, {0, -kHeaderHeight - 240}), 38);
+  popUp.CloseBtn =
+      &Button(card, "CoinsAddedClose", "OK", ButtonStyle::Primary, Place::At({0.5f, 0}, {300, 130}, {0, 30}),
+              MenuSounds::Button, On(popUp, &CoinsAddedPopUp::Close));
   // Stays up until its component wakes, which hides it.
   return object;
 }
@@ -113,16 +118,17 @@ engine::GameObject& BuildCoinsAddedPopUp(engine::GameObject& canvasRoot) {
 engine::GameObject& BuildWelcomeGiftPage(engine::GameObject& canvasRoot) {
   engine::GameObject& object = Modal(canvasRoot, "WelcomeGiftPage");
   WelcomeGiftPage& gift = *object.AddComponent<WelcomeGiftPage>();
-  engine::GameObject& card =
-      Panel(object, "PopUp", Place::Centre({1000, 700}), PanelStyle{.title = "WELCOME GIFT", .header = palette::kOrange, .popIn = false});
+  engine::GameObject& card = Panel(object, "PopUp", Place::Centre({1000, 700}),
+                                   PanelStyle{.title = "WELCOME GIFT", .header = palette::kOrange, .popIn = false});
   gift.PopUp = &card;
   IconBox(card, "Coin", IconKind::Coin, Place::At({0.5f, 1}, {170, 170}, {0, -kHeaderHeight - 30}));
   Label(card, "Amount", std::to_string(gift.giftCoins), Place::At({0.5f, 1}, {400, 110}, {0, -kHeaderHeight - 210}),
         TextLook{.size = 90, .color = palette::kGold, .shadow = true});
   gift.Desc = &Body(card, "Desc", "Welcome to Dirtline! Take these coins to start your career.",
                     Place::At({0.5f, 1}, {860, 110}, {0, -kHeaderHeight - 330}), 40);
-  gift.ClaimBtn = &Button(card, "claimBtnClick", "CLAIM", ButtonStyle::Primary, Place::At({0.5f, 0}, {400, 140}, {0, 40}),
-                          MenuSounds::Button, On(gift, &WelcomeGiftPage::claimBtnClick));
+  gift.ClaimBtn =
+      &Button(card, "claimBtnClick", "CLAIM", ButtonStyle::Primary, Place::At({0.5f, 0}, {400, 140}, {0, 40}),
+              MenuSounds::Button, On(gift, &WelcomeGiftPage::claimBtnClick));
   return object;
 }
 

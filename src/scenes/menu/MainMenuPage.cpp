@@ -63,6 +63,11 @@ engine::GameObject& BuildMainMenuPage(engine::GameObject& canvasRoot, Menu*& pag
   Button(object, "SettingsOpen", "SETTINGS", ButtonStyle::Secondary,
          Place::At({0, 0}, {360, 130}, {kSafeMargin, kBannerRoom}), MenuSounds::Button,
          OnPages(&PageHandler::Open_Settings));
+  Button(object, "SpinOpen", "LUCKY SPIN", ButtonStyle::Primary,
+         Place::At({0, 0}, {360, 130}, {kSafeMargin, kBannerRoom + 160}), MenuSounds::Button, [] {
+           if (PageHandler* pages = PageHandler::_instance.get())
+             if (pages->spinner) pages->spinner->SetActive(true);
+         }, IconKind::Star);
   Button(object, "Rate", "RATE US", ButtonStyle::Secondary, Place::At({1, 0}, {360, 130}, {-kSafeMargin, kBannerRoom}),
          MenuSounds::Button, OnMenu(menu, &Menu::RateUs), IconKind::Star);
 

@@ -1,8 +1,8 @@
+#include <array>
 #include <cmath>
 #include <numbers>
-#include <array>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "art/ui/ConfettiBurst.hpp"
 #include "art/ui/Pulse.hpp"
@@ -27,7 +27,7 @@ using namespace kit;
 namespace {
 
 constexpr int kSpinRewardId = 9;
-constexpr float kWheelSize = 760;
+constexpr float kWheelSize = 700;
 
 // The slices in prize order (the prize of each index is fixed): label, weight, colour.
 struct Slice {
@@ -75,7 +75,8 @@ engine::GameObject& WheelDisc(engine::GameObject& parent, SpinWheelManager& whee
   for (std::size_t i = 0; i < kSlices.size(); ++i) {
     const Slice& slice = kSlices[i];
     face.colors.push_back(slice.color);
-    wheel.items.push_back({slice.text, IconArt::Get(i == SpinWheelManager::kEmptySlice ? IconKind::Close : IconKind::Coin),
+    wheel.items.push_back({slice.text,
+                           IconArt::Get(i == SpinWheelManager::kEmptySlice ? IconKind::Close : IconKind::Coin),
                            slice.chance, slice.color});
     const float centre = 90.0f + sweep * (static_cast<float>(i) + 0.5f);
     const float a = centre * std::numbers::pi_v<float> / 180.0f;
@@ -85,8 +86,9 @@ engine::GameObject& WheelDisc(engine::GameObject& parent, SpinWheelManager& whee
                                 Place::Centre({140, 84}, {along.x * labelAt, along.y * labelAt}),
                                 TextLook{.size = 44, .outline = 4, .shadow = true});
     label.gameObject()->transform().localEulerAngles.z = centre - 90.0f;
-    engine::Image& icon = ImageBox(disc, "Icon" + std::to_string(i), Place::Centre({64, 64}, {along.x * iconAt, along.y * iconAt}),
-                                   engine::Color::white());
+    engine::Image& icon =
+        ImageBox(disc, "Icon" + std::to_string(i), Place::Centre({64, 64}, {along.x * iconAt, along.y * iconAt}),
+                 engine::Color::white());
     icon.sprite = wheel.items.back().icon;
     icon.preserveAspect = true;
     icon.gameObject()->transform().localEulerAngles.z = centre - 90.0f;
@@ -104,7 +106,7 @@ engine::GameObject& BuildSpinWheelPage(engine::GameObject& canvasRoot, spintimer
       Panel(object, "Card", Place::Centre({1600, 960}), PanelStyle{.title = "LUCKY SPIN", .header = palette::kGold});
 
   // The wheel on the left, its pointer over the top edge.
-  engine::GameObject& stand = Box(panel, "LuckyWheel", Place::At({0, 0}, {kWheelSize, kWheelSize}, {70, 40}));
+  engine::GameObject& stand = Box(panel, "LuckyWheel", Place::At({0, 0}, {kWheelSize, kWheelSize}, {90, 50}));
   SpinWheelManager& wheel = *stand.AddComponent<SpinWheelManager>();
   wheel.wheel = &WheelDisc(stand, wheel);
   engine::Image& hub = ImageBox(stand, "Hub", Place::Centre({150, 150}), palette::kInk);
@@ -112,8 +114,8 @@ engine::GameObject& BuildSpinWheelPage(engine::GameObject& canvasRoot, spintimer
   hub.borderWidth = 10;
   hub.borderColor = palette::kGold;
   IconBox(*hub.gameObject(), "Star", IconKind::Star, Place::Centre({80, 80}), palette::kGold);
-  engine::Image& pointer = ImageBox(stand, "handle", Place{{0.5f, 1}, {0.5f, 1}, {0.5f, 0.74f}, {0, 40}, {96, 128}},
-                                    engine::Color::white());
+  engine::Image& pointer =
+      ImageBox(stand, "handle", Place{{0.5f, 1}, {0.5f, 1}, {0.5f, 0.74f}, {0, 40}, {96, 128}}, engine::Color::white());
   pointer.sprite = RewardArt::Pointer();
   wheel.handle = pointer.gameObject();
   wheel.beepAudio = &Sound(stand, "spin_tick");
@@ -126,9 +128,9 @@ engine::GameObject& BuildSpinWheelPage(engine::GameObject& canvasRoot, spintimer
                           TextLook{.font = engine::FontFace::Body, .size = 52, .color = palette::kSoftText});
   Body(side, "Hint", "One free spin every day. Spin the wheel and win up to 25000 coins!",
        Place::At({0.5f, 1}, {600, 160}, {0, -180}), 38);
-  engine::Button& spin = Button(side, "OnSpinButtonClick", "SPIN", ButtonStyle::Primary,
-                                Place::At({0.5f, 0}, {440, 150}, {0, 40}), MenuSounds::Button,
-                                On(wheel, &SpinWheelManager::OnSpinButtonClick));
+  engine::Button& spin =
+      Button(side, "OnSpinButtonClick", "SPIN", ButtonStyle::Primary, Place::At({0.5f, 0}, {440, 150}, {0, 40}),
+             MenuSounds::Button, On(wheel, &SpinWheelManager::OnSpinButtonClick));
   timer.spinButton = spin.gameObject();
   wheel.startButton = spin.gameObject();
   engine::Image& arrow =
@@ -143,7 +145,7 @@ engine::GameObject& BuildSpinWheelPage(engine::GameObject& canvasRoot, spintimer
   // The result over the panel.
   engine::GameObject& congrats = Modal(object, "congratspanel");
   engine::GameObject& card =
-      Panel(congrats, "Card", Place::Centre({900, 600}), PanelStyle{.title = "YOU WON", .header = palette::kGreen});
+      Panel(congrats, "Card", Place::Centre({900, 680}), PanelStyle{.title = "YOU WON", .header = palette::kGreen});
   IconBox(card, "Coin", IconKind::Coin, Place::At({0.5f, 1}, {140, 140}, {0, -kHeaderHeight - 24}));
   timer.coinstext = &Label(card, "coinstext", "", Place::At({0.5f, 1}, {800, 140}, {0, -kHeaderHeight - 180}),
                            TextLook{.size = 84, .color = palette::kGold, .shadow = true});
