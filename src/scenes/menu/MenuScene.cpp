@@ -198,7 +198,6 @@ void BuildMenuScene(engine::Scene& scene) {
   pages->menuEnvironment = &menuEnvironment;
   pages->upgradeEnvironment = &upgradeEnvironment;
   pages->MenuSound = engine::AudioClip::Load("music_menu");
-  pages->dailyreward = &dailyPanel;
   pages->spinner = &spinPanel;
   if (BGSoundManager* music = BGSoundManager::Instance()) pages->menusound = music->source();
   menuEnvironment.SetActive(false);
@@ -208,6 +207,8 @@ void BuildMenuScene(engine::Scene& scene) {
   pages->AddPagesTo(*navigator);
   FirstFocus(*navigator, menuPage, "Play");
   FirstFocus(*navigator, upgradePage, "CarSelect");
+  // Wired after the key pages: the keys stay on the menu beneath, where a fresh start puts them.
+  pages->dailyreward = &dailyPanel;
   handlerObject.SetActive(true);
 }
 
