@@ -1,5 +1,6 @@
 // dirtline: the game's entry point. Parses the command line and hands over to the windowed or headless driver.
 #include <CLI/CLI.hpp>
+
 #include <charconv>
 #include <cmath>
 #include <iostream>
@@ -101,8 +102,7 @@ int main(int argc, char** argv) {
   std::string seconds;
   app.set_version_flag("--version", std::string("dirtline ") + DIRTLINE_VERSION);
   app.add_flag("--headless", options.headless, "No window and no sound device; fixed 1/60 s frames, no sleeping");
-  app.add_option("--data-dir", options.dataDir,
-                 "Folder of the preference store and the log (default: per-user data folder)");
+  app.add_option("--data-dir", options.dataDir, "Folder of the preference store and the log (default: per-user data folder)");
   app.add_option("--scene", options.scene, "Scene to open instead of the start-up scene");
   app.add_option("--seed", seed, "Seed of the game's random numbers (0 to 2^64-1)")->check(kSeed);
   app.add_option("--seconds", seconds, "Quit after this many simulated seconds")->check(kSeconds);

@@ -94,8 +94,7 @@ std::optional<DateTime> ParseIso(std::string_view text) {
   Scanner sc{text};
   int y, mo, d, h, mi, se = 0;
   sc.Spaces();
-  if (!sc.Number(y, 4, 4) || !sc.Char('-') || !sc.Number(mo, 2, 2) || !sc.Char('-') || !sc.Number(d, 2, 2))
-    return std::nullopt;
+  if (!sc.Number(y, 4, 4) || !sc.Char('-') || !sc.Number(mo, 2, 2) || !sc.Char('-') || !sc.Number(d, 2, 2)) return std::nullopt;
   if (!sc.Char('T') && !sc.Char(' ')) return std::nullopt;
   if (!sc.Number(h, 2, 2) || !sc.Char(':') || !sc.Number(mi, 2, 2)) return std::nullopt;
   if (sc.Char(':') && !sc.Number(se, 2, 2)) return std::nullopt;

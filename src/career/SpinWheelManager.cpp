@@ -32,7 +32,7 @@ void SpinWheelManager::Start() {
 void SpinWheelManager::OnSpinButtonClick() {
   if (!IsWheelSpinning()) {
     Spin();
-    if (spintimer* panel = spintimer::instance()) panel->onclick();
+    if (spintimer* panel = spintimer::Instance()) panel->onclick();
   }
   engine::Analytics::LogEvent("spin_click");
 }
@@ -147,7 +147,7 @@ void SpinWheelManager::OnFinishedSpin() {
   if (selectedItem == kEmptySlice) sorry = true;
   if (coins != 0) Store::AddCoins(coins);
   engine::Log::Info("Spin stopped on slice {}: {} coins", selectedItem, coins);
-  if (spintimer* panel = spintimer::instance()) {
+  if (spintimer* panel = spintimer::Instance()) {
     if (engine::GameObject* back = panel->backbtn.get()) back->SetActive(true);
     panel->panelon();
   }
@@ -161,7 +161,7 @@ void SpinWheelManager::OnFinishedSpin() {
 }
 
 void SpinWheelManager::showresult() {
-  if (spintimer* panel = spintimer::instance())
+  if (spintimer* panel = spintimer::Instance())
     if (panel->coinstext && selectedItem >= 0 && selectedItem < kSlices)
       panel->coinstext->text = kResultText[static_cast<std::size_t>(selectedItem)];
 }

@@ -12,7 +12,7 @@ class WelcomBackPanel : public engine::Behaviour {
   static constexpr int kDoubleRewardId = 23;
 
   static inline engine::Ref<WelcomBackPanel> _instance;
-  static WelcomBackPanel* instance() { return _instance.get(); }
+  static WelcomBackPanel* Instance() { return _instance.get(); }
 
   engine::Ref<engine::GameObject> panel;
   int welcomeBackReward = 0;

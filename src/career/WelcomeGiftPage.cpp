@@ -17,7 +17,7 @@ WelcomeGiftPage::WelcomeGiftPage() {
 WelcomeGiftPage::~WelcomeGiftPage() = default;
 
 void WelcomeGiftPage::Awake() {
-  _instance = this;
+  instance = this;
   gameObject()->SetActive(false);
 }
 

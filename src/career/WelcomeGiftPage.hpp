@@ -15,8 +15,7 @@ class WelcomeGiftPage : public engine::Behaviour {
   static constexpr float kPopUpRise = 1000.0f;  // the pop-up drops in from this far above its place
   static constexpr float kPopUpSeconds = 0.4f;
 
-  static inline engine::Ref<WelcomeGiftPage> _instance;
-  static WelcomeGiftPage* instance() { return _instance.get(); }
+  static inline engine::Ref<WelcomeGiftPage> instance;
 
   engine::Ref<engine::GameObject> PopUp;
   engine::Ref<engine::Button> ClaimBtn;

@@ -14,7 +14,7 @@ class spintimer : public engine::Behaviour {
   static constexpr float kResultDelay = 2.0f;  // seconds after the wheel stops
 
   static inline engine::Ref<spintimer> _instance;
-  static spintimer* instance() { return _instance.get(); }
+  static spintimer* Instance() { return _instance.get(); }
 
   engine::Ref<engine::GameObject> spinButton;
   engine::Ref<engine::GameObject> watchadforspin;

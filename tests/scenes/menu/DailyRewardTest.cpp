@@ -251,7 +251,7 @@ TEST_F(DailyRewardTest, TheWheelStopsOnTheMiddleOfTheDrawnSliceAndPaysIt) {
   SpinWheelManager& wheel = *SpinWheelManager::instance();
   for (std::uint64_t seed : {1u, 7u, 42u}) {
     SCOPED_TRACE(seed);
-    spintimer::instance()->watchtospin();
+    spintimer::Instance()->watchtospin();
     engine::Random::Seed(seed);
     const int before = Wallet();
     Press("OnSpinButtonClick");
@@ -274,7 +274,7 @@ TEST_F(DailyRewardTest, TheWheelStopsOnTheMiddleOfTheDrawnSliceAndPaysIt) {
     Step();
     EXPECT_FALSE(Showing("spinner"));
     EXPECT_EQ(Prefs::GetInt("onlyoncebnnaer"), 1);
-    spintimer::instance()->gameObject()->SetActive(true);
+    spintimer::Instance()->gameObject()->SetActive(true);
     Step();
   }
   EXPECT_EQ(ads_->smallBanners, 1) << "only the first close asks for the small banner";
@@ -295,7 +295,7 @@ TEST_F(DailyRewardTest, ASpinStartsTheWaitAndTheSpinAdEndsItWithoutTouchingTheDa
   Press("watchtospin");
   EXPECT_EQ(ads_->rewarded, 1);
   EXPECT_EQ(RewardManager::_instance->_ID, 9);
-  spintimer::instance()->watchtospin();  // what the dispatcher does once the ad has paid
+  spintimer::Instance()->watchtospin();  // what the dispatcher does once the ad has paid
   Step();
   EXPECT_TRUE(Showing("OnSpinButtonClick"));
   EXPECT_FALSE(Showing("watchtospin"));
