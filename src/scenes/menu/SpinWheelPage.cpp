@@ -28,6 +28,9 @@ namespace {
 
 constexpr int kSpinRewardId = 9;
 constexpr float kWheelSize = 700;
+// Labels sit a hair off the slice's axis: a picture turned by exactly a quarter turn is drawn unturned by the
+// software renderer, and the wheel rests with some labels at a quarter turn.
+constexpr float kLabelTilt = 0.5f;
 
 // The slices in prize order (the prize of each index is fixed): label, weight, colour.
 struct Slice {
@@ -85,7 +88,7 @@ engine::GameObject& WheelDisc(engine::GameObject& parent, SpinWheelManager& whee
     engine::Text& label = Label(disc, "Slice" + std::to_string(i), slice.text,
                                 Place::Centre({140, 84}, {along.x * labelAt, along.y * labelAt}),
                                 TextLook{.size = 44, .outline = 4, .shadow = true});
-    label.gameObject()->transform().localEulerAngles.z = centre - 90.0f;
+    label.gameObject()->transform().localEulerAngles.z = centre - 90.0f + kLabelTilt;
     engine::Image& icon =
         ImageBox(disc, "Icon" + std::to_string(i), Place::Centre({64, 64}, {along.x * iconAt, along.y * iconAt}),
                  engine::Color::white());
