@@ -7,12 +7,15 @@
 #include <memory>
 #include <string>
 
+#include "career/CoinsAddedPopUp.hpp"
 #include "career/DailyRewardNew.hpp"
 #include "career/DateTimeExtension.hpp"
 #include "career/GameEnum.hpp"
 #include "career/RewardCoinButtons.hpp"
 #include "career/RewardManager.hpp"
 #include "career/SpinWheelManager.hpp"
+#include "career/WelcomBackPanel.hpp"
+#include "career/WelcomeGiftPage.hpp"
 #include "career/spintimer.hpp"
 #include "menu/PageHandler.hpp"
 #include "platform/engine/Prefs.hpp"
@@ -79,6 +82,9 @@ class DailyRewardTest : public uitest::UiFixture {
     spintimer* spin = nullptr;
     GameObject& spinPanel = BuildSpinWheelPage(root, spin);
     BuildFreeCoinsPanel(root);
+    BuildWelcomeBackPanel(root, 1000);
+    BuildCoinsAddedPopUp(root);
+    BuildWelcomeGiftPage(root);
     GameObject& switcher = s.CreateObject("PageHandler", nullptr, false);
     auto* pages = switcher.AddComponent<PageHandler>();
     pages->dailyreward = &dailyPanel;
@@ -347,6 +353,103 @@ TEST_F(DailyRewardTest, FreeCoinButtonsUnlockOneAfterAnother) {
   Step();
   EXPECT_FALSE(Named("FreeCoins1")->GetComponent<engine::Button>()->interactable);
   EXPECT_TRUE(Named("FreeCoins2")->GetComponent<engine::Button>()->interactable);
+}
+
+TEST_F(DailyRewardTest, ThePointerBendsUpToFortyFiveDegreesAndTicksOncePerSlice) {
+  Open();
+  Named("spinner")->SetActive(true);
+  Step();
+  SpinWheelManager& wheel = *SpinWheelManager::instance();
+  ASSERT_FLOAT_EQ(wheel.itemDegree, 30.0f);
+  struct Case {
+    float wheelAngle, pointer;
+    bool peg;
+  };
+  const Case cases[] = {
+      {0, 0, true},    {-3.75f, 22.5f, true}, {-7.5f, 45, true}, {-11.25f, 22.5f, false},
+      {-15, 0, false}, {-22, 0, false},       {-30.0f, 0, true}, {-367.5f, 45, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.wheelAngle);
+    bool peg = false;
+    EXPECT_NEAR(wheel.PointerAngle(c.wheelAngle, peg), c.pointer, 1e-3f);
+    EXPECT_EQ(peg, c.peg);
+  }
+  wheel.reverseHandleRotation = true;
+  bool peg = false;
+  EXPECT_NEAR(wheel.PointerAngle(-7.5f, peg), -45, 1e-3f);
+}
+
+TEST_F(DailyRewardTest, AWheelThatCannotTurnStillRecordsTheSpin) {
+  Open();
+  Named("spinner")->SetActive(true);
+  Step();
+  SpinWheelManager& wheel = *SpinWheelManager::instance();
+  wheel.items.resize(2);
+  Press("OnSpinButtonClick");
+  EXPECT_FALSE(wheel.IsWheelSpinning());
+  EXPECT_TRUE(Prefs::HasKey("SavedDate"));
+  EXPECT_EQ(Wallet(), 0);
+}
+
+TEST_F(DailyRewardTest, WelcomeBackShowsOnceAndPaysItsCoinsOnceOrTwice) {
+  struct Case {
+    const char* name;
+    bool doubled;
+    int paid;
+  };
+  for (const Case c : {Case{"collected", false, 1000}, Case{"doubled by an ad", true, 2000}}) {
+    SCOPED_TRACE(c.name);
+    ClearPrefs();
+    Prefs::SetInt("RewardDay", 7);
+    Prefs::SetInt("WelcomeBack", 1);
+    Open();
+    ASSERT_TRUE(Showing("welcomeBackPanel"));
+    EXPECT_EQ(Prefs::GetInt("WelcomeBack"), 0);
+    EXPECT_EQ(TextOf("coinsTxt"), "1000");
+    if (c.doubled) {
+      Press("DoubleReward");
+      EXPECT_EQ(ads_->rewarded, 1);
+      EXPECT_EQ(RewardManager::_instance->_ID, 23);
+      WelcomBackPanel::Instance()->DoubleBackReward();  // what the dispatcher does once the ad has paid
+    } else {
+      Press("ClosePanel");
+    }
+    EXPECT_EQ(Wallet(), c.paid);
+    EXPECT_FALSE(Showing("welcomeBackPanel"));
+    Open();
+    EXPECT_FALSE(Showing("welcomeBackPanel")) << "once per start after the first";
+  }
+}
+
+TEST_F(DailyRewardTest, TheWelcomeGiftDropsInPaysOnceAndHandsBack) {
+  Open();
+  WelcomeGiftPage* gift = WelcomeGiftPage::instance.get();
+  ASSERT_NE(gift, nullptr);
+  EXPECT_FALSE(Showing("WelcomeGiftPage"));
+  int handedBack = 0;
+  gift->onClosed = [&] { ++handedBack; };
+  gift->Open();
+  Step();
+  EXPECT_TRUE(Showing("WelcomeGiftPage"));
+  EXPECT_GT(gift->PopUp->transform().localPosition.y, 500.0f) << "drops in from above";
+  RunSeconds(0.5);
+  EXPECT_NEAR(gift->PopUp->transform().localPosition.y, 0.0f, 1.0f);
+  Press("claimBtnClick");
+  gift->claimBtnClick();
+  EXPECT_EQ(Wallet(), gift->giftCoins);
+  EXPECT_EQ(handedBack, 1);
+  EXPECT_FALSE(Showing("WelcomeGiftPage"));
+}
+
+TEST_F(DailyRewardTest, TheCoinsAddedNoticeStartsHiddenAndCloses) {
+  Open();
+  CoinsAddedPopUp* notice = CoinsAddedPopUp::instance();
+  ASSERT_NE(notice, nullptr);
+  EXPECT_FALSE(Showing("CoinsAddedPopUp"));
+  notice->gameObject()->SetActive(true);
+  Press("CoinsAddedClose");
+  EXPECT_FALSE(Showing("CoinsAddedPopUp"));
 }
 
 }  // namespace
