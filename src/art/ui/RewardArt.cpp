@@ -45,10 +45,10 @@ engine::Sprite RewardArt::CoinPile(int coins) {
     // Rows from the bottom: a pyramid of up to three, two and two coins.
     constexpr std::array<std::array<float, 2>, 7> kSpots{
         {{128, 170}, {84, 178}, {172, 178}, {106, 126}, {150, 126}, {128, 84}, {128, 40}}};
-    const float r = 30.0f + 4.0f * static_cast<float>(coins);
+    const float r = 58.0f - 3.0f * static_cast<float>(coins - 1);
     for (int i = 0; i < coins; ++i) {
       auto [x, y] = kSpots[static_cast<std::size_t>(i)];
-      Coin(p, x, y + 20 - 2 * static_cast<float>(coins), std::min(r, 58.0f));
+      Coin(p, x, y + 20 - 2 * static_cast<float>(coins), r);
     }
     return p;
   }));

@@ -21,16 +21,6 @@ namespace {
 constexpr int kDailyDoubleRewardId = 21;
 constexpr float kTileWidth = 180, kTileGap = 16;
 
-std::function<void()> OnDaily(DailyRewardNew& daily, void (DailyRewardNew::*operation)(),
-                              std::vector<engine::Ref<engine::GameObject>> hide = {}) {
-  engine::Ref<DailyRewardNew> target = &daily;
-  return [target, operation, hide] {
-    if (DailyRewardNew* d = target.get()) (d->*operation)();
-    for (const auto& object : hide)
-      if (engine::GameObject* o = object.get()) o->SetActive(false);
-  };
-}
-
 // A day: child 0 the "today" frame, 4 the claimed tick over a dimmed face, as the panel expects.
 engine::GameObject& DayTile(engine::GameObject& parent, int day, float x) {
   engine::Image& face =
@@ -81,7 +71,7 @@ engine::GameObject& BuildDailyRewardPage(engine::GameObject& canvasRoot, DailyRe
   engine::GameObject& claim = Box(panel, "claim", Place::At({0, 0}, {1000, 150}, {420, 50}));
   daily.claim = &claim;
   Button(claim, "onCalim", "CLAIM", ButtonStyle::Primary, Place::At({0, 0.5f}, {420, 140}), MenuSounds::Button,
-         OnDaily(daily, &DailyRewardNew::onCalim));
+         OnLive(daily, &DailyRewardNew::onCalim));
   Button(
       claim, "ClaimDouble", "CLAIM 2X", ButtonStyle::Secondary, Place::At({0, 0.5f}, {460, 140}, {460, 0}),
       MenuSounds::Button, [] { AskRewardedAd(kDailyDoubleRewardId); }, IconKind::Video);
@@ -96,14 +86,14 @@ engine::GameObject& BuildDailyRewardPage(engine::GameObject& canvasRoot, DailyRe
                             TextLook{.size = 54, .color = palette::kGold, .shadow = true});
   const std::vector<engine::Ref<engine::GameObject>> panels{&result, &object};
   Button(card, "closedailyreward", "COLLECT", ButtonStyle::Primary, Place::At({0.5f, 0}, {420, 140}, {0, 40}),
-         MenuSounds::Button, OnDaily(daily, &DailyRewardNew::closedailyreward, panels));
+         MenuSounds::Button, OnLive(daily, &DailyRewardNew::closedailyreward, panels));
   Button(card, "CloseDailyRewardwithoutAD", "", ButtonStyle::Icon, Place::At({1, 1}, {120, 120}, {-10, -10}),
-         MenuSounds::Button, OnDaily(daily, &DailyRewardNew::CloseDailyRewardwithoutAD, panels), IconKind::Close);
+         MenuSounds::Button, OnLive(daily, &DailyRewardNew::CloseDailyRewardwithoutAD, panels), IconKind::Close);
   daily.rewardPannel = &result;
 
   // Closing the panel without claiming keeps the day for later.
   Button(panel, "DailyRewardClose", "", ButtonStyle::Icon, Place::At({1, 1}, {120, 120}, {-10, -10}),
-         MenuSounds::Button, OnDaily(daily, &DailyRewardNew::closedailyreward, {&object}), IconKind::Close);
+         MenuSounds::Button, OnLive(daily, &DailyRewardNew::closedailyreward, {&object}), IconKind::Close);
 
   object.SetActive(false);
   result.SetActive(false);

@@ -23,14 +23,6 @@ using namespace kit;
 
 namespace {
 
-template <typename T>
-std::function<void()> On(T& component, void (T::*operation)()) {
-  engine::Ref<T> target = &component;
-  return [target, operation] {
-    if (T* t = target.get()) (t->*operation)();
-  };
-}
-
 std::function<void()> Hide(engine::GameObject& object) {
   engine::Ref<engine::GameObject> target = &object;
   return [target] {
@@ -89,9 +81,9 @@ engine::GameObject& BuildWelcomeBackPanel(engine::GameObject& canvasRoot, int co
   back.coinsTxt = &Label(card, "coinsTxt", "", Place::At({0.5f, 1}, {300, 130}, {90, -kHeaderHeight - 160}),
                          TextLook{.size = 90, .color = palette::kGold, .shadow = true});
   Button(card, "ClosePanel", "COLLECT", ButtonStyle::Primary, Place::At({0.5f, 0}, {380, 140}, {-210, 40}),
-         MenuSounds::Button, On(back, &WelcomBackPanel::ClosePanel));
+         MenuSounds::Button, OnLive(back, &WelcomBackPanel::ClosePanel));
   Button(card, "DoubleReward", "2X", ButtonStyle::Secondary, Place::At({0.5f, 0}, {380, 140}, {210, 40}),
-         MenuSounds::Button, On(back, &WelcomBackPanel::DoubleReward), IconKind::Video);
+         MenuSounds::Button, OnLive(back, &WelcomBackPanel::DoubleReward), IconKind::Video);
   back.panel = &object;
   object.SetActive(false);
   return holder;
@@ -110,7 +102,7 @@ engine::GameObject& BuildCoinsAddedPopUp(engine::GameObject& canvasRoot) {
                      Place::At({0.5f, 1}, {700, 70}, {0, -kHeaderHeight - 240}), 38);
   popUp.CloseBtn =
       &Button(card, "CoinsAddedClose", "OK", ButtonStyle::Primary, Place::At({0.5f, 0}, {300, 130}, {0, 30}),
-              MenuSounds::Button, On(popUp, &CoinsAddedPopUp::Close));
+              MenuSounds::Button, OnLive(popUp, &CoinsAddedPopUp::Close));
   // Stays up until its component wakes, which hides it.
   return object;
 }
@@ -128,7 +120,7 @@ engine::GameObject& BuildWelcomeGiftPage(engine::GameObject& canvasRoot) {
                     Place::At({0.5f, 1}, {860, 110}, {0, -kHeaderHeight - 330}), 40);
   gift.ClaimBtn =
       &Button(card, "claimBtnClick", "CLAIM", ButtonStyle::Primary, Place::At({0.5f, 0}, {400, 140}, {0, 40}),
-              MenuSounds::Button, On(gift, &WelcomeGiftPage::claimBtnClick));
+              MenuSounds::Button, OnLive(gift, &WelcomeGiftPage::claimBtnClick));
   return object;
 }
 

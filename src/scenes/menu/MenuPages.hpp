@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/engine/GameObject.hpp"
 #include "platform/engine/Object.hpp"
 
 namespace engine {
@@ -61,6 +62,17 @@ engine::GameObject& BuildWelcomeGiftPage(engine::GameObject& canvasRoot);
 void StoreButton(engine::GameObject& page);
 // A button action running a page switch on the live switcher; nothing while there is none.
 std::function<void()> OnPages(void (PageHandler::*operation)());
+// A button action running `operation` on `component` while it lives, then hiding the objects of `hide`.
+template <typename T>
+std::function<void()> OnLive(T& component, void (T::*operation)(),
+                             std::vector<engine::Ref<engine::GameObject>> hide = {}) {
+  engine::Ref<T> target = &component;
+  return [target, operation, hide] {
+    if (T* t = target.get()) (t->*operation)();
+    for (const auto& object : hide)
+      if (engine::GameObject* o = object.get()) o->SetActive(false);
+  };
+}
 // Stores `reward` for the dispatcher and asks for a rewarded ad, each when its service exists.
 void AskRewardedAd(int reward);
 

@@ -60,16 +60,6 @@ engine::AudioSource& Sound(engine::GameObject& object, const char* clip) {
   return *source;
 }
 
-template <typename T>
-std::function<void()> On(T& component, void (T::*operation)(), std::vector<engine::Ref<engine::GameObject>> hide = {}) {
-  engine::Ref<T> target = &component;
-  return [target, operation, hide] {
-    if (T* t = target.get()) (t->*operation)();
-    for (const auto& object : hide)
-      if (engine::GameObject* o = object.get()) o->SetActive(false);
-  };
-}
-
 // The turning disc with a label and an icon in the middle of each slice, upright when the slice is on top.
 engine::GameObject& WheelDisc(engine::GameObject& parent, SpinWheelManager& wheel) {
   engine::GameObject& disc = Box(parent, "wheel", Place::Fill());
@@ -133,7 +123,7 @@ engine::GameObject& BuildSpinWheelPage(engine::GameObject& canvasRoot, spintimer
        Place::At({0.5f, 1}, {600, 160}, {0, -180}), 38);
   engine::Button& spin =
       Button(side, "OnSpinButtonClick", "SPIN", ButtonStyle::Primary, Place::At({0.5f, 0}, {440, 150}, {0, 40}),
-             MenuSounds::Button, On(wheel, &SpinWheelManager::OnSpinButtonClick));
+             MenuSounds::Button, OnLive(wheel, &SpinWheelManager::OnSpinButtonClick));
   timer.spinButton = spin.gameObject();
   wheel.startButton = spin.gameObject();
   engine::Image& arrow =
@@ -154,12 +144,12 @@ engine::GameObject& BuildSpinWheelPage(engine::GameObject& canvasRoot, spintimer
                            TextLook{.size = 84, .color = palette::kGold, .shadow = true});
   const std::vector<engine::Ref<engine::GameObject>> closing{&congrats, &object};
   Button(card, "soundmainmenu", "COLLECT", ButtonStyle::Primary, Place::At({0.5f, 0}, {420, 140}, {0, 36}),
-         MenuSounds::Button, On(timer, &spintimer::soundmainmenu, closing));
+         MenuSounds::Button, OnLive(timer, &spintimer::soundmainmenu, closing));
   timer.congratspanel = &congrats;
 
   // Leaving without a spin; hidden until the first spin of the install has ended.
   engine::Button& back = Button(panel, "back_btn", "", ButtonStyle::Icon, Place::At({1, 1}, {120, 120}, {-10, -10}),
-                                MenuSounds::Button, On(timer, &spintimer::back_btn, closing), IconKind::Close);
+                                MenuSounds::Button, OnLive(timer, &spintimer::back_btn, closing), IconKind::Close);
   timer.backbtn = back.gameObject();
   timer.backbutton = back.gameObject();
 
