@@ -207,6 +207,7 @@ void BuildMenuScene(engine::Scene& scene) {
   pages->AddPagesTo(*navigator);
   FirstFocus(*navigator, menuPage, "Play");
   FirstFocus(*navigator, upgradePage, "CarSelect");
+  FirstFocus(*navigator, spinPanel, "OnSpinButtonClick");
   // Wired after the key pages: the keys stay on the menu beneath, where a fresh start puts them.
   pages->dailyreward = &dailyPanel;
   handlerObject.SetActive(true);

@@ -138,7 +138,7 @@ engine::GameObject& BuildSpinWheelPage(engine::GameObject& canvasRoot, spintimer
   // The result over the panel.
   engine::GameObject& congrats = Modal(object, "congratspanel");
   engine::GameObject& card =
-      Panel(congrats, "Card", Place::Centre({900, 680}), PanelStyle{.title = "YOU WON", .header = palette::kGreen});
+      Panel(congrats, "Card", Place::Centre({900, 680}), PanelStyle{.title = "SPIN RESULT", .header = palette::kGreen});
   IconBox(card, "Coin", IconKind::Coin, Place::At({0.5f, 1}, {140, 140}, {0, -kHeaderHeight - 24}));
   timer.coinstext = &Label(card, "coinstext", "", Place::At({0.5f, 1}, {800, 140}, {0, -kHeaderHeight - 180}),
                            TextLook{.size = 84, .color = palette::kGold, .shadow = true});
