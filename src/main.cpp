@@ -7,9 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "career/DateTimeExtension.hpp"
 #include "platform/engine/Driver.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Platform.hpp"
+#include "platform/engine/Time.hpp"
 #include "platform/engine/render/RendererChoice.hpp"
 #include "platform/services/ads/AdNetwork.hpp"
 #include "platform/services/http/RemoteHost.hpp"
@@ -42,6 +44,12 @@ const CLI::Validator kSeed(
                                              : "expected a whole number from 0 to 18446744073709551615, got " + text;
     },
     "0..2^64-1");
+
+const CLI::Validator kNow(
+    [](std::string& text) -> std::string {
+      return game::datetime::Parse(text) ? "" : "expected a date and time like 2027-01-02T10:00:00Z, got " + text;
+    },
+    "DATETIME");
 
 const CLI::Validator kFillRate(
     [](std::string& text) -> std::string {
@@ -124,6 +132,9 @@ int main(int argc, char** argv) {
           },
           "URL"));
   std::string renderer = "auto";
+  std::string now;
+  app.add_option("--now", now, "Start the game's wall clock at this moment (ISO 8601, e.g. 2027-01-02T10:00:00Z)")
+      ->check(kNow);
   app.add_option("--renderer", renderer,
                  "Window renderer: auto (the GPU, or SDL's software renderer where OpenGL is a software "
                  "rasteriser), software or opengl")
@@ -144,6 +155,14 @@ int main(int argc, char** argv) {
   if (!seed.empty()) options.seed = ParseWhole<std::uint64_t>(seed);
   if (!adsFill.empty()) engine::AdNetwork::SetFillOverride(ParseWhole<double>(adsFill));
   if (!remoteBase.empty()) engine::RemoteHost::SetBaseOverride(remoteBase);
+  if (!now.empty()) {
+    // The clock runs on from there with the engine's real time.
+    const game::DateTime start = game::datetime::Parse(now).value_or(game::datetime::Now());
+    game::datetime::SetNow([start] {
+      return start + std::chrono::duration_cast<game::DateTime::duration>(
+                         std::chrono::duration<double>(engine::Time::realtimeSinceStartup));
+    });
+  }
   if (!seconds.empty()) options.seconds = ParseWhole<double>(seconds).value_or(0);
   if (options.scene.empty()) options.scene = game::StartScene();
 

@@ -150,7 +150,9 @@ DateTime Now() {
   return source ? source() : std::chrono::system_clock::now();
 }
 
-void SetNowForTests(std::function<DateTime()> now) { NowSource() = std::move(now); }
+void SetNow(std::function<DateTime()> now) { NowSource() = std::move(now); }
+
+void SetNowForTests(std::function<DateTime()> now) { SetNow(std::move(now)); }
 
 std::string Format(DateTime value) {
   std::time_t t = std::chrono::system_clock::to_time_t(value);

@@ -15,8 +15,9 @@ namespace game {
 using DateTime = std::chrono::system_clock::time_point;
 
 namespace datetime {
-// The wall clock the game reads; replaceable for tests.
+// The wall clock the game reads; replaceable for tests and scripts (an empty source is the system clock).
 DateTime Now();
+void SetNow(std::function<DateTime()> now);
 void SetNowForTests(std::function<DateTime()> now);
 std::string Format(DateTime value);
 std::optional<DateTime> Parse(std::string_view text);

@@ -1,6 +1,7 @@
 #pragma once
 // The real race scene ("InGame") on a headless platform with a preference store of its own, entered
 // directly as the command line would.
+#include "platform/services/ads/AdNetwork.hpp"
 #include "platform/engine/Driver.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Platform.hpp"
@@ -21,10 +22,14 @@ class RaceSceneFixture : public EngineFixture {
     options.headless = true;
     platform_.Create(*engine_, options);
     game::RegisterGameScenes(*engine_);
+    // The scenes bring the live ad service; a shown ad would hold the game, and these tests are not about
+    // ads: none is served unless a test asks.
+    engine::AdNetwork::SetFillOverride(0.0);
     game::GameManager::cameFromMenu = false;
   }
   void TearDown() override {
     engine_->Shutdown();
+    engine::AdNetwork::SetFillOverride(std::nullopt);
     platform_.Destroy();
     engine::Prefs::Bind(nullptr);
     game::RaceLaunch::level = 1;

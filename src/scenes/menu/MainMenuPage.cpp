@@ -48,6 +48,14 @@ engine::GameObject& BuildMainMenuPage(engine::GameObject& canvasRoot, Menu*& pag
   // The wallet and the way to more coins, top right.
   menu.totalCoinsText = &CoinCounter(object, "TotalCoins", Place::At({1, 1}, {360, 110}, {-kSafeMargin, -58}));
   StoreButton(object);
+  Button(
+      object, "FreeCoinsOpen", "FREE COINS", ButtonStyle::Primary, Place::At({1, 1}, {360, 120}, {-kSafeMargin, -190}),
+      MenuSounds::Button,
+      [target = engine::Ref<Menu>(&menu)] {
+        if (Menu* m = target.get())
+          if (m->freeCoinsStore) m->freeCoinsStore->SetActive(true);
+      },
+      IconKind::Video);
 
   menu.title = &Title(object, "Title", "DIRTLINE", Place::Centre({1100, 220}, {0, 230}), 190);
   engine::Button& play = Button(object, "Play", "PLAY", ButtonStyle::Primary, Place::Centre({560, 180}, {0, -290}),
@@ -58,6 +66,14 @@ engine::GameObject& BuildMainMenuPage(engine::GameObject& canvasRoot, Menu*& pag
   Button(object, "SettingsOpen", "SETTINGS", ButtonStyle::Secondary,
          Place::At({0, 0}, {360, 130}, {kSafeMargin, kBannerRoom}), MenuSounds::Button,
          OnPages(&PageHandler::Open_Settings));
+  Button(
+      object, "SpinOpen", "LUCKY SPIN", ButtonStyle::Primary,
+      Place::At({0, 0}, {360, 130}, {kSafeMargin, kBannerRoom + 160}), MenuSounds::Button,
+      [] {
+        if (PageHandler* pages = PageHandler::_instance.get())
+          if (pages->spinner) pages->spinner->SetActive(true);
+      },
+      IconKind::Star);
   Button(object, "Rate", "RATE US", ButtonStyle::Secondary, Place::At({1, 0}, {360, 130}, {-kSafeMargin, kBannerRoom}),
          MenuSounds::Button, OnMenu(menu, &Menu::RateUs), IconKind::Star);
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/engine/GameObject.hpp"
 #include "platform/engine/Object.hpp"
 
 namespace engine {
@@ -19,6 +20,8 @@ class PageHandler;
 class SettingsHCT;
 class Store;
 class Upgrade;
+class DailyRewardNew;
+class spintimer;
 
 // The race-size page under `canvasRoot`, named "modeSelectionPage", inactive; returns its object.
 engine::GameObject& BuildModeSelectionPage(engine::GameObject& canvasRoot, ModeSelection*& page);
@@ -42,10 +45,34 @@ engine::GameObject& BuildStorePage(engine::GameObject& canvasRoot, Store*& page)
 // The settings, named "settingsPages".
 engine::GameObject& BuildSettingsPage(engine::GameObject& canvasRoot, SettingsHCT*& page);
 
+// The daily reward under an always-shown keeper "DailyRewardNew": returns the panel, "dailyreward".
+engine::GameObject& BuildDailyRewardPage(engine::GameObject& canvasRoot, DailyRewardNew*& page);
+// The lucky wheel, named "spinner".
+engine::GameObject& BuildSpinWheelPage(engine::GameObject& canvasRoot, spintimer*& page);
+// The five free-coin buttons, named "freeCoinsStore".
+engine::GameObject& BuildFreeCoinsPanel(engine::GameObject& canvasRoot);
+// The welcome-back bonus of `coins` under its keeper "WelcomBackPanel"; returns the keeper.
+engine::GameObject& BuildWelcomeBackPanel(engine::GameObject& canvasRoot, int coins);
+// The "coins added" notice, hidden once it wakes.
+engine::GameObject& BuildCoinsAddedPopUp(engine::GameObject& canvasRoot);
+// The first-run welcome gift of the start-up, hidden once it wakes; its policy opens it.
+engine::GameObject& BuildWelcomeGiftPage(engine::GameObject& canvasRoot);
+
 // The "Store" button left of a page's wallet (top right).
 void StoreButton(engine::GameObject& page);
 // A button action running a page switch on the live switcher; nothing while there is none.
 std::function<void()> OnPages(void (PageHandler::*operation)());
+// A button action running `operation` on `component` while it lives, then hiding the objects of `hide`.
+template <typename T>
+std::function<void()> OnLive(T& component, void (T::*operation)(),
+                             std::vector<engine::Ref<engine::GameObject>> hide = {}) {
+  engine::Ref<T> target = &component;
+  return [target, operation, hide] {
+    if (T* t = target.get()) (t->*operation)();
+    for (const auto& object : hide)
+      if (engine::GameObject* o = object.get()) o->SetActive(false);
+  };
+}
 // Has the live dispatcher store `reward` and ask for a rewarded ad; nothing while there is no dispatcher.
 void AskRewardedAd(int reward);
 

@@ -15,6 +15,7 @@
 #include "career/Store.hpp"
 #include "career/Upgrade.hpp"
 #include "menu/AudioClipManager.hpp"
+#include "menu/BGSoundManager.hpp"
 #include "menu/Menu.hpp"
 #include "menu/PageHandler.hpp"
 #include "menu/SettingsHCT.hpp"
@@ -40,6 +41,7 @@ constexpr float kDisplayScale = 2.6f;
 constexpr float kGarageScale = 4.2f;
 constexpr float kGarageX = -4.5f;      // left of the stats panel
 constexpr float kGarageFloor = -2.4f;  // the stand's top
+constexpr int kWelcomeBackCoins = 1000;
 
 // A bike of the catalogue as the race draws it, standing with its wheels on y = 0 of its object. The rider
 // stays off: without a race there is nobody to animate him.
@@ -173,6 +175,14 @@ void BuildMenuScene(engine::Scene& scene) {
   SettingsHCT* settings = nullptr;
   engine::GameObject& settingsPage = BuildSettingsPage(root, settings);
   kit::SaveNoticeStrip(root);
+  // The reward panels go over every page.
+  DailyRewardNew* daily = nullptr;
+  engine::GameObject& dailyPanel = BuildDailyRewardPage(root, daily);
+  spintimer* spin = nullptr;
+  engine::GameObject& spinPanel = BuildSpinWheelPage(root, spin);
+  menu->freeCoinsStore = &BuildFreeCoinsPanel(root);
+  BuildWelcomeBackPanel(root, kWelcomeBackCoins);
+  BuildCoinsAddedPopUp(root);
 
   // The switcher picks the first page as soon as it wakes, so it wakes only once every page is wired.
   engine::GameObject& handlerObject = scene.CreateObject("PageHandler", nullptr, false);
@@ -186,6 +196,8 @@ void BuildMenuScene(engine::Scene& scene) {
   pages->menuEnvironment = &menuEnvironment;
   pages->upgradeEnvironment = &upgradeEnvironment;
   pages->MenuSound = engine::AudioClip::Load("music_menu");
+  pages->spinner = &spinPanel;
+  if (BGSoundManager* music = BGSoundManager::Instance()) pages->menusound = music->source();
   menuEnvironment.SetActive(false);
   upgradeEnvironment.SetActive(false);
 
@@ -193,6 +205,9 @@ void BuildMenuScene(engine::Scene& scene) {
   pages->AddPagesTo(*navigator);
   FirstFocus(*navigator, menuPage, "Play");
   FirstFocus(*navigator, upgradePage, "CarSelect");
+  FirstFocus(*navigator, spinPanel, "OnSpinButtonClick");
+  // Wired after the key pages: the keys stay on the menu beneath, where a fresh start puts them.
+  pages->dailyreward = &dailyPanel;
   handlerObject.SetActive(true);
 }
 

@@ -20,6 +20,7 @@
 #include "menu/Menu.hpp"
 #include "menu/PageHandler.hpp"
 #include "menu/SettingsHCT.hpp"
+#include "platform/services/ads/AdNetwork.hpp"
 #include "platform/engine/Prefs.hpp"
 #include "platform/engine/Time.hpp"
 #include "platform/engine/audio/AudioListener.hpp"
@@ -74,9 +75,13 @@ class MenuSceneTest : public uitest::UiFixture {
     LevelFail::isLevelFail = false;
     Upgrade::carIndex = 0;
     RegisterGameScenes(*engine_);
+    // The scenes bring the live ad service; a shown ad would hold the game, and these tests are not about
+    // ads: none is served unless a test asks.
+    engine::AdNetwork::SetFillOverride(0.0);
   }
   void TearDown() override {
     engine_->Shutdown();
+    engine::AdNetwork::SetFillOverride(std::nullopt);
     AdsManager::_instance = nullptr;
     engine::Time::timeScale = 1;
     engine::AudioListener::volume = 1;
