@@ -201,13 +201,14 @@ void BuildMenuScene(engine::Scene& scene) {
   menuEnvironment.SetActive(false);
   upgradeEnvironment.SetActive(false);
 
+  // The daily panel opens over the menu by itself: while it shows, the keys are on it.
+  pages->dailyreward = &dailyPanel;
   auto* navigator = root.AddComponent<engine::FocusNavigator>();
   pages->AddPagesTo(*navigator);
   FirstFocus(*navigator, menuPage, "Play");
   FirstFocus(*navigator, upgradePage, "CarSelect");
   FirstFocus(*navigator, spinPanel, "OnSpinButtonClick");
-  // Wired after the key pages: the keys stay on the menu beneath, where a fresh start puts them.
-  pages->dailyreward = &dailyPanel;
+  FirstFocus(*navigator, dailyPanel, "onCalim");
   handlerObject.SetActive(true);
 }
 

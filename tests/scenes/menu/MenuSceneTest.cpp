@@ -248,6 +248,7 @@ TEST_F(MenuSceneTest, PlayOpensTheGarageOverItsBackdropAndSelectGoesOnToTheRaceS
 }
 
 TEST_F(MenuSceneTest, KeysStartOnPlayAndMoveOnToSelectInTheGarage) {
+  Prefs::SetInt("RewardDay", 7);  // past the seven days: no daily panel opens over the menu
   Load();
   auto* keys = Named("MenuCanvas")->GetComponent<engine::FocusNavigator>();
   ASSERT_NE(keys, nullptr);
@@ -259,6 +260,20 @@ TEST_F(MenuSceneTest, KeysStartOnPlayAndMoveOnToSelectInTheGarage) {
   ASSERT_TRUE(Shown("upgradePage"));
   ASSERT_NE(keys->focused(), nullptr);
   EXPECT_EQ(keys->focused()->gameObject()->name, "CarSelect");
+}
+
+TEST_F(MenuSceneTest, OnAFreshStartTheKeysAreOnTheDailyPanelOverTheMenu) {
+  Load();
+  RunSeconds(1);
+  ASSERT_TRUE(Shown("dailyreward"));
+  auto* keys = Named("MenuCanvas")->GetComponent<engine::FocusNavigator>();
+  ASSERT_NE(keys, nullptr);
+  keys->Move(engine::FocusNavigator::Direction::Right);
+  ASSERT_NE(keys->focused(), nullptr);
+  EXPECT_EQ(keys->focused()->gameObject()->name, "onCalim");
+  ASSERT_TRUE(keys->Submit());
+  RunSeconds(0.5);
+  EXPECT_EQ(Prefs::GetInt("RewardDay", 0), 1);
 }
 
 TEST_F(MenuSceneTest, BrowsingSwitchesTheBikeOnTheStandAndBuyingPaysFromTheWallet) {
