@@ -3,6 +3,8 @@
 // that writing gives back unchanged, or reads as now.
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,10 @@ const game::DateTime kNow = std::chrono::system_clock::from_time_t(1'800'000'000
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Central European time with its summer time rules, spelled out so that no time zone files are needed:
+  // local dates then fall into the skipped and the repeated hour too.
+  setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+  tzset();
   engine::Log::SetEcho(false);
   static engine::PrefsStore store;
   engine::Prefs::Bind(&store);
