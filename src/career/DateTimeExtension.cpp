@@ -30,10 +30,20 @@ long long DaysFromCivil(int y, unsigned m, unsigned d) {
 
 bool ValidDate(int y, int m, int d, int hh, int mm, int ss) {
   static constexpr std::array<int, 12> kDays{31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (y < 1900 || y > 9999 || m < 1 || m > 12 || d < 1 || d > kDays[static_cast<std::size_t>(m - 1)]) return false;
+  // 1899 too: the first hours of 1900 in UTC are still 1899 in the zones behind it.
+  if (y < 1899 || y > 9999 || m < 1 || m > 12 || d < 1 || d > kDays[static_cast<std::size_t>(m - 1)]) return false;
   bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
   if (m == 2 && d == 29 && !leap) return false;
   return hh >= 0 && hh < 24 && mm >= 0 && mm < 60 && ss >= 0 && ss < 61;
+}
+
+// From 1900-01-01T00:00:00Z (nothing earlier is a game's date) to the end of the clock, which counts
+// nanoseconds in 64 bits and ends in April 2262.
+std::optional<DateTime> FromSeconds(long long seconds) {
+  constexpr long long kFirst = -2'208'988'800;
+  constexpr long long kLast = std::chrono::duration_cast<std::chrono::seconds>(DateTime::duration::max()).count();
+  if (seconds < kFirst || seconds > kLast) return std::nullopt;
+  return DateTime(std::chrono::seconds(seconds));
 }
 
 // Local civil time to a point in time, through the C library's time zone rules.
@@ -49,14 +59,14 @@ std::optional<DateTime> FromLocal(int y, int m, int d, int hh, int mm, int ss) {
   tm.tm_isdst = -1;
   std::time_t t = std::mktime(&tm);
   if (t == static_cast<std::time_t>(-1)) return std::nullopt;
-  return std::chrono::system_clock::from_time_t(t);
+  return FromSeconds(t);
 }
 
 std::optional<DateTime> FromUtc(int y, int m, int d, int hh, int mm, int ss, int offsetMinutes) {
   if (!ValidDate(y, m, d, hh, mm, ss)) return std::nullopt;
   long long seconds = DaysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d)) * 86400LL + hh * 3600 +
                       mm * 60 + ss - offsetMinutes * 60LL;
-  return DateTime(std::chrono::seconds(seconds));
+  return FromSeconds(seconds);
 }
 
 // A tiny scanner over the text: numbers, single separators, words.
@@ -94,7 +104,8 @@ std::optional<DateTime> ParseIso(std::string_view text) {
   Scanner sc{text};
   int y, mo, d, h, mi, se = 0;
   sc.Spaces();
-  if (!sc.Number(y, 4, 4) || !sc.Char('-') || !sc.Number(mo, 2, 2) || !sc.Char('-') || !sc.Number(d, 2, 2)) return std::nullopt;
+  if (!sc.Number(y, 4, 4) || !sc.Char('-') || !sc.Number(mo, 2, 2) || !sc.Char('-') || !sc.Number(d, 2, 2))
+    return std::nullopt;
   if (!sc.Char('T') && !sc.Char(' ')) return std::nullopt;
   if (!sc.Number(h, 2, 2) || !sc.Char(':') || !sc.Number(mi, 2, 2)) return std::nullopt;
   if (sc.Char(':') && !sc.Number(se, 2, 2)) return std::nullopt;

@@ -94,6 +94,30 @@ TEST_F(SavedKeys, AbsentOrBrokenDatesReadAsNowAndBrokenOnesAreLogged) {
   EXPECT_EQ(DateTimeExtension_New::GetSavedDate_New(), fixedNow_);
 }
 
+TEST_F(SavedKeys, DatesTheClockCannotHoldReadAsNowAndTheEdgesStillRoundTrip) {
+  // The clock ends at 2262-04-11T23:47:16.854775807Z; later dates used to wrap around into the past.
+  for (const char* text :
+       {"2262-04-11T23:47:17Z", "9999-12-31T23:59:59+14:00", "4052-12-26T15:08", "12/31/9999 11:59:59 PM",
+        "31.12.2300 00:00:00", "1900-01-01T00:00:00+14:00", "1899-12-31T23:59:59Z"}) {
+    EXPECT_FALSE(datetime::Parse(text)) << text;
+    Prefs::SetString("SavedDate", text);
+    EXPECT_EQ(DateTimeExtension::GetSavedDate(), fixedNow_) << text;
+  }
+  struct Edge {
+    const char* text;
+    long long secondsSinceEpoch;
+  };
+  for (const Edge& edge : {Edge{"2262-04-11T23:47:16Z", 9'223'372'036}, Edge{"1900-01-01T00:00:00Z", -2'208'988'800},
+                           Edge{"1899-12-31T19:00:00-05:00", -2'208'988'800}}) {
+    auto parsed = datetime::Parse(edge.text);
+    ASSERT_TRUE(parsed) << edge.text;
+    EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(parsed->time_since_epoch()).count(),
+              edge.secondsSinceEpoch)
+        << edge.text;
+    EXPECT_EQ(datetime::Parse(datetime::Format(*parsed)), parsed) << edge.text;
+  }
+}
+
 TEST_F(SavedKeys, ReadsTheLocaleGeneralPatternsToo) {
   // Written by a phone in its locale's general pattern; read as local time.
   std::tm tm{};

@@ -1,8 +1,11 @@
 #include "platform/services/banners/MediationSettings.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <type_traits>
 
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Resources.hpp"
@@ -20,10 +23,29 @@ State& S() {
   return state;
 }
 
+// A fraction beyond an integer field's range, or a number beyond a float's, has no value of the field's type.
+template <typename T>
+bool Fits(const nlohmann::json& value) {
+  if constexpr (std::is_arithmetic_v<T>) {
+    if (!value.is_number_float()) return true;
+    const double v = value.get<double>();
+    if constexpr (std::is_floating_point_v<T>)
+      return std::isfinite(v) && std::fabs(v) <= static_cast<double>(std::numeric_limits<T>::max());
+    else
+      return v > static_cast<double>(std::numeric_limits<T>::min()) - 1 &&
+             v < static_cast<double>(std::numeric_limits<T>::max()) + 1;
+  }
+  return true;
+}
+
 template <typename T>
 void Read(const nlohmann::json& object, const char* key, T& field) {
   auto it = object.find(key);
   if (it == object.end()) return;
+  if (!Fits<T>(*it)) {
+    Log::Warning("Banner settings: \"{}\" is out of range; keeping its default", key);
+    return;
+  }
   try {
     field = it->get<T>();
   } catch (const nlohmann::json::exception&) {

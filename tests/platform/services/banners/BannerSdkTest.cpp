@@ -204,6 +204,36 @@ TEST_F(BannerSdkTest, SettingsFallBackToNoUnitsWhenDamaged) {
   EXPECT_EQ(shipped.latencySeconds, 1.5f);
 }
 
+TEST_F(BannerSdkTest, NumbersBeyondWhatAFieldHoldsKeepItsDefault) {
+  struct Case {
+    const char* text;
+    std::uint32_t seed;
+    float latency;
+    float closeDelay;
+    bool warned;
+  };
+  const Case cases[] = {
+      {R"({"banners": {"seed": 1.6e21}})", 16, 0.6f, 2.0f, true},
+      {R"({"banners": {"seed": -2.5}})", 16, 0.6f, 2.0f, true},
+      {R"({"banners": {"seed": 4294967296.0}})", 16, 0.6f, 2.0f, true},
+      {R"({"banners": {"latencySeconds": 1e39}})", 16, 0.6f, 2.0f, true},
+      {R"({"banners": {"closeDelaySeconds": -1e300}})", 16, 0.6f, 2.0f, true},
+      // What a field can hold is still read as before.
+      {R"({"banners": {"seed": 4294967295.0, "latencySeconds": 3e38, "closeDelaySeconds": 5}})", 4294967295u, 3e38f,
+       5.0f, false},
+      {R"({"banners": {"seed": 7.9, "latencySeconds": 1}})", 7, 1.0f, 2.0f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    logLines_.clear();
+    MediationSettings settings = MediationSettings::Parse(c.text);
+    EXPECT_EQ(settings.seed, c.seed);
+    EXPECT_EQ(settings.latencySeconds, c.latency);
+    EXPECT_EQ(settings.closeDelaySeconds, c.closeDelay);
+    EXPECT_EQ(Logged("is out of range; keeping its default"), c.warned);
+  }
+}
+
 TEST_F(BannerSdkTest, InitialisationCompletesOnTheNextFrameWithTheShippedSettings) {
   MediationSdk::Reset();
   int completed = 0;
