@@ -73,8 +73,9 @@ std::optional<double> LeadingNumber(std::string_view v, bool whole) {
   return value;
 }
 
-// Turns a document into values; empty with `why` set when it is not a flat object of plain values.
-std::optional<Values> ReadDocument(const std::string& body, std::string& why) {
+}  // namespace
+
+std::optional<Values> RemoteConfig::ParseDocument(std::string_view body, std::string& why) {
   nlohmann::json root = nlohmann::json::parse(body, nullptr, false);
   if (root.is_discarded() || !root.is_object()) {
     why = "the document is not a JSON object";
@@ -93,6 +94,8 @@ std::optional<Values> ReadDocument(const std::string& body, std::string& why) {
   }
   return values;
 }
+
+namespace {
 
 void Finish(TaskStatus status, const std::string& error) {
   auto waiting = std::move(S().waiting);
@@ -116,7 +119,7 @@ void Arrived(HttpResult result) {
     return;
   }
   std::string why;
-  auto values = ReadDocument(result.body, why);
+  auto values = RemoteConfig::ParseDocument(result.body, why);
   if (!values) {
     Fail(FetchFailureReason::Error);
     Finish(TaskStatus::Faulted, "remote configuration: " + why);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -66,6 +67,10 @@ class RemoteConfig {
   static const std::map<std::string, std::string, std::less<>>& Fetched();
   // Network fetches made since the last Clear (cache hits and throttled fetches not counted).
   static int NetworkFetches();
+  // A fetched document as values: a flat JSON object of true, false, numbers and texts; nullopt and `why`
+  // set for anything else.
+  static std::optional<std::map<std::string, std::string, std::less<>>> ParseDocument(std::string_view body,
+                                                                                     std::string& why);
 };
 
 const char* LastFetchStatusName(LastFetchStatus status);
