@@ -90,6 +90,7 @@ class XMLReaderTest : public policytest::PolicyFixture {
     testsupport::WriteFile(dir_, "a.png", png);
     testsupport::WriteFile(dir_, "b.png", testsupport::ReadFile(DIRTLINE_SOURCE_ASSETS "/remote/icons/snow_rush.png"));
     testsupport::WriteFile(dir_, "c.png", png);
+    testsupport::WriteFile(dir_, "words.png", "these are words, not a picture");
     std::filesystem::create_directories(dir_ + "/ads2018");
     remote_.base = "file://" + dir_;
     remote_.timeoutSeconds = 1;
@@ -470,6 +471,20 @@ TEST_F(XMLReaderTest, TheMoreGamesIconsAreFetchedInOrderEachAddressOnce) {
        2,
        {false, true},
        {}},
+      {"a file that is no picture",
+       R"(<moregames mgImgLink1="words.png" mgImgLink2="a.png" mgLinkto1="t1" mgLinkto2="t2"/>)",
+       {"words.png", "a.png"},
+       {"t1", "t2"},
+       2,
+       {false, true},
+       {}},
+      {"icons beyond the last target link are not fetched",
+       R"(<moregames mgImgLink1="a.png" mgImgLink2="b.png" mgLinkto1="t1"/>)",
+       {"a.png", "b.png"},
+       {"t1"},
+       1,
+       {true, false},
+       {}},
       {"no image address", R"(<moregames mgLinkto1="t1"/>)", {}, {}, 0, {}, {}},
   };
   for (const Case& c : cases) {
@@ -698,6 +713,9 @@ TEST_F(RemoteConfigurationSceneTest, TheObjectsOutliveTheStartUpSceneAndComeOnly
   engine_->LoadSceneNow("AdsInitialization");
   Step();
   EXPECT_EQ(AdManager::_instance.get(), policy);
+  EXPECT_EQ(XMLReader::instance.get(), reader);
+  scene().CreateObject("SecondReader").AddComponent<XMLReader>();
+  Step(3);
   EXPECT_EQ(XMLReader::instance.get(), reader);
   EXPECT_EQ(server_->Requests("/ads2018/allcomman.xml"), 1) << "read once per start";
 }
