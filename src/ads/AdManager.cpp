@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ads/PlayServicesController.hpp"
+#include "ads/PolicyReport.hpp"
 #include "ads/PolicySettings.hpp"
 #include "ads/RemoteHost.hpp"
 #include "career/WelcomeGiftPage.hpp"
@@ -71,6 +72,7 @@ AdManager::AdManager()
 
 void AdManager::Awake() {
   _instance = this;
+  RegisterPolicyReport();
   LastAdShownTime = static_cast<float>(-AdDelay);
   MenuAdUrl = RemoteHostBase() + std::string(GameCategoryFile(Game_Category));
 }

@@ -40,6 +40,7 @@ PolicySettings PolicySettings::Parse(std::string_view json) {
     settings.gameCategory = *named;
   else if (!category.empty())
     engine::Log::Warning("Policy settings: \"{}\" is no game category; Racing", category);
+  ReadText(*policy, "packageId", settings.packageId);
   ReadText(*policy, "shareUrl", settings.shareUrl);
   ReadText(*policy, "youtube", settings.youtube);
   ReadText(*policy, "twitter", settings.twitter);
