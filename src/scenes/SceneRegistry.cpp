@@ -12,6 +12,7 @@
 #include "scenes/InGameScene.hpp"
 #include "scenes/LevelLibrary.hpp"
 #include "scenes/SampleScenes.hpp"
+#include "scenes/StartUpScenes.hpp"
 #include "scenes/menu/MenuScene.hpp"
 
 namespace game {
@@ -21,13 +22,15 @@ void RegisterGameScenes(engine::Engine& engine) {
   // Pictures the scene just built did not ask for are let go now that the old scene is gone.
   engine.AddSceneLoaded([](engine::Scene&) { LazyArt::SceneBuilt(); });
   engine.RegisterScene("AutomationTest", BuildAutomationTestScene);
-  // Until the start-up scene exists, the menu and the race each bring the ad service; the first one made
-  // stays for the rest of the run.
+  // The game may open on the menu or the race without the start-up scene (the start scene is still the menu,
+  // and --scene), so each brings the ad service too; the first one made stays for the rest of the run.
   engine.RegisterScene("MainMenu", [](engine::Scene& scene) {
     BuildAdsService(scene);
     BuildMenuScene(scene);
   });
   engine.RegisterScene("LevelSelectionSample", BuildLevelSelectionSampleScene);
+  engine.RegisterScene("AdsInitialization", BuildAdsInitializationScene);
+  engine.RegisterScene("Splash", BuildSplashScene);
   engine.RegisterScene("InGame", [](engine::Scene& scene) {
     // An autoplayed career rides on: the level a continue led to replaces the command line's level.
     if (RaceLaunch::autoplay && AutoPilot::continuedTo > 0) RaceLaunch::level = AutoPilot::continuedTo;
@@ -36,7 +39,8 @@ void RegisterGameScenes(engine::Engine& engine) {
     BuildInGameScene(scene);
     if (RaceLaunch::autoplay) scene.CreateObject("AutoPilot").AddComponent<AutoPilot>();
   });
-  // The shipped order; the start-up scenes join as they are built. Until then the game opens on the menu.
+  // The shipped order. "LanguageStart" joins when it is built; until the chain is complete the game opens on
+  // the menu.
   engine.SetBuildList({"LanguageStart", "Splash", "AdsInitialization", "MainMenu", "InGame"});
 }
 

@@ -110,7 +110,7 @@ engine::GameObject& BuildCoinsAddedPopUp(engine::GameObject& canvasRoot) {
 engine::GameObject& BuildWelcomeGiftPage(engine::GameObject& canvasRoot) {
   engine::GameObject& object = Modal(canvasRoot, "WelcomeGiftPage");
   WelcomeGiftPage& gift = *object.AddComponent<WelcomeGiftPage>();
-  engine::GameObject& card = Panel(object, "PopUp", Place::Centre({1000, 700}),
+  engine::GameObject& card = Panel(object, "PopUp", Place::Centre({1000, 800}),
                                    PanelStyle{.title = "WELCOME GIFT", .header = palette::kOrange, .popIn = false});
   gift.PopUp = &card;
   IconBox(card, "Coin", IconKind::Coin, Place::At({0.5f, 1}, {170, 170}, {0, -kHeaderHeight - 30}));
