@@ -77,6 +77,31 @@ TEST_F(TimerAdForcedAdTest, TheLastThreeSecondsCountDownThenTheForcedAdPays) {
   EXPECT_EQ(Coins(), 100);
 }
 
+TEST_F(TimerAdForcedAdTest, TheOverlayComesUpThreeSecondsBeforeTheInterval) {
+  for (int interval : {45, 10}) {
+    SCOPED_TRACE(interval);
+    Service(0.0);
+    Interval(interval);
+    TimerAd_ForcedAd& timer = Countdown();
+    const float started = engine::Time::time;
+    RunSeconds(started + (interval - 4) - 1 + 0.5 - engine::Time::time);
+    EXPECT_EQ(timer.GetTimer(), interval - 4);
+    EXPECT_FALSE(timer.adBreak->activeSelf());
+    RunSeconds(1);
+    EXPECT_EQ(timer.GetTimer(), interval - 3);
+    EXPECT_TRUE(timer.adBreak->activeSelf());
+    EXPECT_EQ(timer.TimmerText->text, "3");
+    engine_->Shutdown();
+    AdsManager::_instance = nullptr;
+    TimerAd_ForcedAd::instance = nullptr;
+    TimerClass::Instance = nullptr;
+    engine::AdNetwork::ResetForTests();
+    engine::MediationSdk::Reset();
+    engine_->LoadSceneNow("InGame");
+    MakeEventSystem();
+  }
+}
+
 TEST_F(TimerAdForcedAdTest, AnIntervalOfTwoShowsOneAtOnce) {
   Service();
   Interval(2);
