@@ -60,8 +60,7 @@ Card MakeCard(GameObject& popup, std::string name, int column, Color ring, std::
                      TextLook{.font = engine::FontFace::Body, .size = 30});
   card.connecting = &Label(*card.root, "Connecting", "CONNECTING\n", Place::At({0.5f, 0}, {170, 80}, {0, 14}),
                            TextLook{.size = 26, .color = palette::kSoftText});
-  card.spinner = IconBox(frame, "Spinner", IconKind::Spinner, spinner.Centred(), palette::kOrange)
-                     .gameObject();
+  card.spinner = IconBox(frame, "Spinner", IconKind::Spinner, spinner.Centred(), palette::kOrange).gameObject();
   return card;
 }
 
@@ -91,8 +90,7 @@ engine::GameObject& BuildLobbyPage(engine::Scene& scene) {
   GameObject& popup = Box(root, "popup", Place::Centre({1200, 360}, {Multiplayerpage::kTwoRacersX, -20}));
   page->popup = &popup;
 
-  const Card player = MakeCard(popup, "Player", 0, palette::kGold, "YOU",
-                               Place::At({1, 0}, {64, 64}, {14, -14}));
+  const Card player = MakeCard(popup, "Player", 0, palette::kGold, "YOU", Place::At({1, 0}, {64, 64}, {14, -14}));
   page->playerImage = player.picture;
   page->playerName = player.name;
   page->playerConnectingTxt = player.connecting;
@@ -103,8 +101,8 @@ engine::GameObject& BuildLobbyPage(engine::Scene& scene) {
     page->allSprites.push_back(RiderIconArt::Get((RiderIconArt::kPlayer + n) % RiderIconArt::Count()));
 
   for (int i = 0; i < kOpponentSlots; ++i) {
-    const Card card = MakeCard(popup, "Opponent" + std::to_string(i + 1), i + 1, palette::kIce, "RIDER",
-                               Place::Centre({96, 96}));
+    const Card card =
+        MakeCard(popup, "Opponent" + std::to_string(i + 1), i + 1, palette::kIce, "RIDER", Place::Centre({96, 96}));
     auto* slot = card.root->AddComponent<OnlinePlayerDetails>();
     slot->profilePic = card.picture;
     slot->loadingImg = card.spinner;
