@@ -44,23 +44,23 @@ struct Card {
 // `spinner`: where the card's spinner turns inside the picture frame.
 Card MakeCard(GameObject& popup, std::string name, int column, Color ring, std::string caption, Place spinner) {
   Card card;
-  card.root = &Panel(popup, std::move(name), Place::Centre(kCard, {kFirstCardX + kCardPitch * column, 0}),
+  card.root = &Panel(popup, name, Place::Centre(kCard, {kFirstCardX + kCardPitch * column, 0}),
                      PanelStyle{.title = "", .popIn = false});
-  Label(*card.root, "Caption", std::move(caption), Place::At({0.5f, 1}, {160, 40}, {0, -14}),
+  Label(*card.root, name + "Caption", std::move(caption), Place::At({0.5f, 1}, {160, 40}, {0, -14}),
         TextLook{.size = 28, .color = ring});
-  GameObject& frame = Box(*card.root, "PictureFrame", Place::At({0.5f, 1}, kPicture, {0, -58}));
+  GameObject& frame = Box(*card.root, name + "PictureFrame", Place::At({0.5f, 1}, kPicture, {0, -58}));
   auto* disc = frame.AddComponent<engine::Image>(Color::Hex(0x0D1730));
   disc->shape = engine::ImageShape::Ellipse;
   disc->borderWidth = 6;
   disc->borderColor = ring;
   disc->raycastTarget = false;
-  card.picture = &ImageBox(frame, "Picture", Place::Fill(8, 8, 8, 8), Color::white());
+  card.picture = &ImageBox(frame, name + "Picture", Place::Fill(8, 8, 8, 8), Color::white());
   card.picture->preserveAspect = true;
-  card.name = &Label(*card.root, "Name", "", Place::At({0.5f, 0}, {170, 46}, {0, 96}),
+  card.name = &Label(*card.root, name + "Name", "", Place::At({0.5f, 0}, {170, 46}, {0, 96}),
                      TextLook{.font = engine::FontFace::Body, .size = 30});
-  card.connecting = &Label(*card.root, "Connecting", "CONNECTING\n", Place::At({0.5f, 0}, {170, 80}, {0, 14}),
+  card.connecting = &Label(*card.root, name + "Connecting", "CONNECTING\n", Place::At({0.5f, 0}, {170, 80}, {0, 14}),
                            TextLook{.size = 26, .color = palette::kSoftText});
-  card.spinner = IconBox(frame, "Spinner", IconKind::Spinner, spinner.Centred(), palette::kOrange).gameObject();
+  card.spinner = IconBox(frame, name + "Spinner", IconKind::Spinner, spinner.Centred(), palette::kOrange).gameObject();
   return card;
 }
 
