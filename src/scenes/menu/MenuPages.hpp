@@ -10,6 +10,7 @@
 namespace engine {
 class Camera;
 class GameObject;
+class Scene;
 }  // namespace engine
 
 namespace game {
@@ -27,6 +28,10 @@ class spintimer;
 engine::GameObject& BuildModeSelectionPage(engine::GameObject& canvasRoot, ModeSelection*& page);
 // The level-selection page, named "levelSelectionPage", inactive; returns its object.
 engine::GameObject& BuildLevelSelectionPage(engine::GameObject& canvasRoot, LevelSelection*& page);
+
+// The online lobby on its own canvas, named "multiPlayerConnectingPage", inactive. It outlives the scene once
+// shown, so a later menu scene gets the kept page back instead of a new one.
+engine::GameObject& BuildLobbyPage(engine::Scene& scene);
 
 // What the garage page drives in the world behind the interface.
 struct GarageStage {

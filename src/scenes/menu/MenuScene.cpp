@@ -170,6 +170,7 @@ void BuildMenuScene(engine::Scene& scene) {
   engine::GameObject& modePage = BuildModeSelectionPage(root, modes);
   LevelSelection* levels = nullptr;
   engine::GameObject& levelPage = BuildLevelSelectionPage(root, levels);
+  levels->multiPlayerConnectingPage = &BuildLobbyPage(scene);
   Store* store = nullptr;
   engine::GameObject& storePage = BuildStorePage(root, store);
   SettingsHCT* settings = nullptr;
