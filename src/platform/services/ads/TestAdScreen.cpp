@@ -9,7 +9,6 @@
 #include "platform/engine/input/Input.hpp"
 #include "platform/engine/ui/Canvas.hpp"
 #include "platform/engine/ui/EventSystem.hpp"
-#include "platform/engine/ui/FocusNavigator.hpp"
 #include "platform/engine/ui/RectTransform.hpp"
 #include "platform/services/ads/AdNetwork.hpp"
 #include "platform/services/testads/TestAdLook.hpp"
@@ -60,7 +59,6 @@ bool TestAdScreen::Open(const Options& options) {
   screen->Build();
   _instance = screen;
   screen->hold_ = ScreenHold::For(root);
-  screen->HoldGameNavigation();
   screen->previousPause_ = AudioListener::pause;
   AudioListener::pause = true;
   Log::Info("Ads: showing the test ad of \"{}\"", options.unit);
@@ -115,18 +113,6 @@ void TestAdScreen::Build() {
   Refresh(0);
 }
 
-void TestAdScreen::HoldGameNavigation() {
-  GameObject::ForEachObject([this](GameObject& g) {
-    if (&g == gameObject()) return true;
-    for (FocusNavigator* navigator : g.GetComponents<FocusNavigator>())
-      if (navigator->enabled()) {
-        navigator->SetEnabled(false);
-        heldNavigators_.emplace_back(navigator);
-      }
-    return true;
-  });
-}
-
 void TestAdScreen::Refresh(double elapsed) {
   const double total = options_.rewarded ? options_.countdown : options_.closeDelay;
   const double left = std::max(0.0, total - elapsed);
@@ -178,9 +164,7 @@ void TestAdScreen::Finish() {
 void TestAdScreen::OnDestroy() {
   // Torn down without a close (the engine shutting down): the sound and the network are given back.
   if (!finished_) Finish();
-  // Given back only now, at the end of the frame, so the key that closed the ad does not reach them too.
-  for (const Ref<FocusNavigator>& navigator : heldNavigators_)
-    if (FocusNavigator* n = navigator.get()) n->SetEnabled(true);
+  // Given back only now, at the end of the frame, so the key that closed the ad does not reach the game too.
   hold_.Release();
 }
 

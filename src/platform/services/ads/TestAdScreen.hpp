@@ -3,10 +3,9 @@
 // loads while it shows, taking every tap so the game underneath gets none. Title, the unit identifier, a
 // countdown ring and the close button "AdClose", which appears once the ad may be closed: an interstitial
 // after its short wait, a rewarded ad after its countdown (earlier as a skip that forfeits the reward).
-// Escape and a gamepad's B close it too when allowed. While it shows, it holds the game (its input and its
-// scaled time, ScreenHold), the game's sound and the keyboard and gamepad play of the game's pages.
+// Escape and a gamepad's B close it too when allowed. While it shows, it holds the game (its input, so also the
+// keyboard and gamepad play of the game's pages, and its scaled time: ScreenHold) and the game's sound.
 #include <string>
-#include <vector>
 
 #include "platform/engine/Behaviour.hpp"
 #include "platform/engine/ScreenHold.hpp"
@@ -15,8 +14,6 @@
 #include "platform/engine/ui/Text.hpp"
 
 namespace engine {
-
-class FocusNavigator;
 
 class TestAdScreen : public Behaviour {
  public:
@@ -47,7 +44,6 @@ class TestAdScreen : public Behaviour {
   void Build();
   void Refresh(double elapsed);
   void Finish();
-  void HoldGameNavigation();
 
   Options options_;
   double start_ = 0;
@@ -60,7 +56,6 @@ class TestAdScreen : public Behaviour {
   Ref<Text> count_;
   Ref<Text> hint_;
   Ref<GameObject> close_;
-  std::vector<Ref<FocusNavigator>> heldNavigators_;
   ScreenHold hold_;
 };
 
