@@ -21,6 +21,7 @@
 #include "platform/services/ads/AdNetwork.hpp"
 #include "platform/services/analytics/Analytics.hpp"
 #include "platform/services/attribution/Attribution.hpp"
+#include "platform/services/banners/BannerTestSupport.hpp"
 #include "platform/services/banners/MediationSdk.hpp"
 #include "platform/services/banners/MediationSettings.hpp"
 
@@ -52,18 +53,6 @@ inline engine::AdSettings NetworkSettings(double fill) {
   s.rewardedSkipDelay = 1;
   s.interstitialRevenue = 0.004;
   s.rewardedRevenue = 0.012;
-  return s;
-}
-
-inline engine::MediationSettings BannerSettings(double fill) {
-  engine::MediationSettings s;
-  s.adaptiveBannerUnit = "unit-adaptive";
-  s.smallBannerUnit = "unit-small";
-  s.bigBannerUnit = "unit-big";
-  s.appOpenUnit = "unit-app-open";
-  s.fillRate = fill;
-  s.latencySeconds = 0.5f;
-  s.closeDelaySeconds = 1.0f;
   return s;
 }
 
@@ -102,7 +91,7 @@ class AdServiceFixture : public uitest::UiFixture {
   // The service with every unit set and its four overlays, started and with its first loads answered.
   AdsManager& Service(double fill = 1.0, double bannerFill = 1.0) {
     engine::AdNetwork::Get().Configure(NetworkSettings(fill));
-    engine::MediationSettings::Use(BannerSettings(bannerFill));
+    engine::MediationSettings::Use(bannertest::KnownUnits(bannerFill));
     GameObject& object = scene().CreateObject("AdsManager");
     auto* ads = object.AddComponent<AdsManager>();
     ads->SDKKey_ID = "key";

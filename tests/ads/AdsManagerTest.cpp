@@ -399,7 +399,7 @@ TEST_F(AdsManagerTest, TheServiceTakesItsBannersWithItWhenDestroyed) {
 
 TEST_F(AdsManagerTest, TestIdentifiersReplaceTheBannerUnitsWhenAsked) {
   engine::AdNetwork::Get().Configure(NetworkSettings(1.0));
-  engine::MediationSettings::Use(BannerSettings(1.0));
+  engine::MediationSettings::Use(bannertest::KnownUnits(1.0));
   GameObject& object = scene().CreateObject("AdsManager");
   object.SetActive(false);
   auto* ads = object.AddComponent<AdsManager>();
