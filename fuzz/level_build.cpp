@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "FuzzCheck.hpp"
+#include "FuzzWorld.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Time.hpp"
@@ -15,24 +16,12 @@
 
 namespace {
 
-struct World {
-  engine::ManualClock* clock = nullptr;
-  std::unique_ptr<engine::Engine> engine;
-  std::unique_ptr<engine::PhysicsWorld> physics;
+struct World : FuzzWorld {
+  std::unique_ptr<engine::PhysicsWorld> physics = std::make_unique<engine::PhysicsWorld>();
 };
 
 World& TheWorld() {
-  static World world = [] {
-    World w;
-    auto clock = std::make_unique<engine::ManualClock>();
-    w.clock = clock.get();
-    engine::EngineConfig config;
-    config.clock = std::move(clock);
-    w.engine = std::make_unique<engine::Engine>(std::move(config));
-    w.physics = std::make_unique<engine::PhysicsWorld>();
-    w.engine->RegisterScene("Empty", [](engine::Scene&) {});
-    return w;
-  }();
+  static World world;
   return world;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "FuzzCheck.hpp"
+#include "FuzzWorld.hpp"
 #include "ads/AdManager.hpp"
 #include "ads/XMLReader.hpp"
 #include "platform/engine/Engine.hpp"
@@ -15,19 +16,8 @@
 
 namespace {
 
-struct World {
-  std::unique_ptr<engine::Engine> engine;
-};
-
-World& TheWorld() {
-  static World world = [] {
-    World w;
-    engine::EngineConfig config;
-    config.clock = std::make_unique<engine::ManualClock>();
-    w.engine = std::make_unique<engine::Engine>(std::move(config));
-    w.engine->RegisterScene("Empty", [](engine::Scene&) {});
-    return w;
-  }();
+FuzzWorld& TheWorld() {
+  static FuzzWorld world;
   return world;
 }
 
@@ -40,7 +30,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  World& world = TheWorld();
+  FuzzWorld& world = TheWorld();
   const engine::XmlDocument doc =
       engine::XmlDocument::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
   game::AdManager* policy = nullptr;
