@@ -234,29 +234,43 @@ bool ReadTable(const json& table, Tables& tables, const std::string& path, std::
   return true;
 }
 
-Tables ReadLocaleFile(const std::string& folder, const Locale& locale) {
-  Tables tables;
-  const std::string path = folder + "/" + locale.code + ".json";
-  if (!Resources::Exists(path)) {
-    Log::Warning("Localization: no string table \"{}\"; {} shows the fallback texts", path, locale.identifier);
-    return tables;
-  }
+// One locale file's tables into `tables`; entries of a table already read from another file are added to.
+void ReadTablesFile(const std::string& path, Tables& tables) {
   auto root = ReadJson(path, true);
-  if (!root) return tables;
+  if (!root) return;
   if (!root->is_object()) {
     Log::Error("Localization: skipped \"{}\": the top level is {}, not an object", path, TypeName(*root));
-    return tables;
+    return;
   }
   std::string problem;
   if (auto list = root->find("tables"); list != root->end()) {
     if (!list->is_array()) {
       Log::Error("Localization: skipped \"{}\": \"tables\" is {}, not a list", path, TypeName(*list));
-      return tables;
+      return;
     }
     for (const json& table : *list)
       if (!ReadTable(table, tables, path, problem)) Log::Error("Localization: \"{}\": {}; skipped", path, problem);
   } else if (!ReadTable(*root, tables, path, problem)) {
     Log::Error("Localization: skipped \"{}\": {}", path, problem);
+  }
+}
+
+// A locale's texts: <code>.json, then each feature's <code>.<feature>.json in name order, so a page's texts
+// can ship in a file of their own.
+Tables ReadLocaleFile(const std::string& folder, const Locale& locale) {
+  Tables tables;
+  const std::string path = folder + "/" + locale.code + ".json";
+  if (!Resources::Exists(path)) {
+    Log::Warning("Localization: no string table \"{}\"; {} shows the fallback texts", path, locale.identifier);
+  } else {
+    ReadTablesFile(path, tables);
+  }
+  const std::string prefix = locale.code + ".";
+  for (const std::string& file : Resources::ListFolder(folder, {".json"})) {
+    const std::string_view name = std::string_view(file).substr(file.rfind('/') + 1);
+    if (name.size() <= prefix.size() + 5 || name.substr(0, prefix.size()) != prefix) continue;
+    if (name.substr(prefix.size(), name.size() - prefix.size() - 5).find('.') != std::string_view::npos) continue;
+    ReadTablesFile(file, tables);
   }
   return tables;
 }

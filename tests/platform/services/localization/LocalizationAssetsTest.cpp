@@ -55,14 +55,22 @@ std::set<std::string> Placeholders(const std::string& text) {
   return found;
 }
 
-Tables ReadTables(const std::string& code) {
-  Tables tables;
-  auto text = Resources::LoadText("locales/" + code + ".json");
-  if (!text) return tables;
+void ReadTablesFile(const std::string& path, Tables& tables) {
+  auto text = Resources::LoadText(path);
+  if (!text) return;
   json root = json::parse(*text);
   std::vector<json> list = root.contains("tables") ? root["tables"].get<std::vector<json>>() : std::vector<json>{root};
   for (const json& table : list)
     for (const auto& [key, value] : table["entries"].items()) tables[table["table"]][key] = value.get<std::string>();
+}
+
+// The locale's main file and its feature files (<code>.<feature>.json).
+Tables ReadTables(const std::string& code) {
+  Tables tables;
+  ReadTablesFile("locales/" + code + ".json", tables);
+  const std::string prefix = "locales/" + code + ".";
+  for (const std::string& file : Resources::ListFolder("locales", {".json"}))
+    if (file.rfind(prefix, 0) == 0 && file.find('.', prefix.size()) == file.size() - 5) ReadTablesFile(file, tables);
   return tables;
 }
 

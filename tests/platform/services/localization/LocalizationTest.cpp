@@ -121,6 +121,23 @@ TEST_F(LocalizationTest, AMissingTextFallsBackToEnglishThenToTheKeyWarningOncePe
   EXPECT_EQ(CountLogged("\"UI/only_en\""), 2);
 }
 
+TEST_F(LocalizationTest, AFeatureFileAddsItsTablesToItsLocaleOnly) {
+  Write("de.lobby.json", R"({"table": "UI", "entries": {"lobby_title": "ONLINE-SPIEL"}})");
+  Write("de.garage.json", R"({"tables": [{"table": "Garage", "entries": {"buy": "KAUFEN"}}]})");
+  Write("de.lobby.old.json", R"({"table": "UI", "entries": {"stale": "ALT"}})");
+  Write("deu.json", R"({"table": "UI", "entries": {"retry": "FALSCH"}})");
+  Write("fr.lobby.json", "{ broken");
+  Localization::Initialize();
+  Localization::SetSelectedLocale("de");
+  EXPECT_EQ(Localization::GetString("UI", "retry"), "NOCHMAL");
+  EXPECT_EQ(Localization::GetString("UI", "lobby_title"), "ONLINE-SPIEL");
+  EXPECT_EQ(Localization::GetString("Garage", "buy"), "KAUFEN");
+  EXPECT_FALSE(Localization::HasString("UI", "stale"));
+  Localization::SetSelectedLocale("fr");
+  EXPECT_EQ(Localization::GetString("UI", "retry"), "REJOUER");
+  EXPECT_EQ(CountLogged("fr.lobby.json"), 1);
+}
+
 TEST_F(LocalizationTest, ArgumentsFillTheNumberedPlaceholders) {
   Localization::Initialize();
   EXPECT_EQ(Localization::GetString("UI", "greet", "Ana", 300), "Hello Ana, 300 coins");
