@@ -15,6 +15,7 @@
 #include "platform/engine/ui/Image.hpp"
 #include "platform/engine/ui/RectTransform.hpp"
 #include "platform/engine/ui/Text.hpp"
+#include "platform/services/localization/LocalizeStringEvent.hpp"
 
 namespace game::kit {
 
@@ -320,6 +321,15 @@ void PlayClick(ClickSound click) {
 std::string Upper(std::string text) {
   for (char& c : text)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+engine::Text& Localize(engine::Text& text, std::string key, std::string table) {
+  text.gameObject()->AddComponent<engine::LocalizeStringEvent>(
+      engine::LocalizedString(std::move(table), std::move(key)),
+      [shown = engine::Ref<engine::Text>(&text)](const std::string& value) {
+        if (shown) shown->text = value;
+      });
   return text;
 }
 

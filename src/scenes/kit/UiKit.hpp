@@ -141,4 +141,8 @@ void PlayClick(ClickSound click);
 // Upper case of the ASCII letters (titles are written in upper case).
 std::string Upper(std::string text);
 
+// Keeps `text` in the selected language: it shows `key` of `table` now and after every change of locale.
+// Table texts are written as they are shown (captions in upper case).
+engine::Text& Localize(engine::Text& text, std::string key, std::string table = "UI");
+
 }  // namespace game::kit
