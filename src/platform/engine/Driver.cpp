@@ -35,6 +35,21 @@ std::map<std::string, std::function<nlohmann::json()>>& Sections() {
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 
+// Every download has its own time-outs; this only stops a stuck worker from holding the run for ever.
+constexpr auto kOutsideWorkLimit = std::chrono::seconds(60);
+
+void WaitForOutsideWork(const std::function<bool()>& pending) {
+  const auto start = std::chrono::steady_clock::now();
+  while (pending()) {
+    if (std::chrono::steady_clock::now() - start > kOutsideWorkLimit) {
+      Log::Warning("Headless: outside work still under way after {} s; the clock goes on",
+                   std::chrono::duration_cast<std::chrono::seconds>(kOutsideWorkLimit).count());
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 int TargetFps() { return Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60; }
 
 // Processor time of the whole process (every thread: audio, the renderer's helpers) since it started.
@@ -267,6 +282,7 @@ int Driver::Run(const std::function<void(Engine&)>& registerScenes) {
         }
         break;
       }
+      if (manual && hooks_.outsideWorkPending) WaitForOutsideWork(hooks_.outsideWorkPending);
       double frameStart = engine.clock().Now();
       if (manual) manual->Advance(kHeadlessFrame);
       const auto workStart = std::chrono::steady_clock::now();

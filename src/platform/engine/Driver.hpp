@@ -36,6 +36,9 @@ struct DriverHooks {
   std::function<void(double frameStart)> pace;  // windowed frame pacing; default sleeps to the target rate
   // Windowed: tells the player why the game does not start (stderr has it already).
   std::function<void(const std::string& message)> showError;
+  // Headless: true while work outside the frame loop (downloads) is under way. The manual clock waits for
+  // it, so a run sees the same answers at the same frames however busy the machine is.
+  std::function<bool()> outsideWorkPending;
 };
 
 class Driver {

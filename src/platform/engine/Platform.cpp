@@ -17,6 +17,7 @@
 #include "platform/engine/ui/UiModule.hpp"
 #include "platform/services/analytics/Analytics.hpp"
 #include "platform/services/attribution/Attribution.hpp"
+#include "platform/services/http/Http.hpp"
 #include "platform/services/localization/Localization.hpp"
 
 namespace engine {
@@ -79,6 +80,7 @@ DriverHooks Platform::Hooks() {
     return false;
   };
   hooks.touch = [](const std::string& name, bool down) { return Input::TouchObject(name, down); };
+  hooks.outsideWorkPending = [] { return Http::Active() > 0; };
   hooks.key = [](const std::string& key, bool down) { return Input::InjectKeyByName(key, down); };
   hooks.showError = [](const std::string& message) {
     // Works without SDL_Init and without a window of ours; where it cannot (no display, no dialog tool), stderr
