@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "platform/engine/JsonFields.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Resources.hpp"
 
@@ -13,15 +14,6 @@ namespace {
 std::optional<PolicySettings>& InUse() {
   static std::optional<PolicySettings> settings;
   return settings;
-}
-
-void ReadText(const nlohmann::json& policy, const char* key, std::string& out) {
-  auto it = policy.find(key);
-  if (it == policy.end()) return;
-  if (it->is_string())
-    out = it->get<std::string>();
-  else
-    engine::Log::Warning("Policy settings: \"{}\" is not text; left empty", key);
 }
 
 }  // namespace
@@ -35,17 +27,17 @@ PolicySettings PolicySettings::Parse(std::string_view json) {
     return settings;
   }
   std::string category;
-  ReadText(*policy, "gameCategory", category);
+  engine::ReadField(*policy, "gameCategory", category, "Policy settings");
   if (auto named = GameCategoryNamed(category))
     settings.gameCategory = *named;
   else if (!category.empty())
     engine::Log::Warning("Policy settings: \"{}\" is no game category; Racing", category);
-  ReadText(*policy, "packageId", settings.packageId);
-  ReadText(*policy, "shareUrl", settings.shareUrl);
-  ReadText(*policy, "youtube", settings.youtube);
-  ReadText(*policy, "twitter", settings.twitter);
-  ReadText(*policy, "facebook", settings.facebook);
-  ReadText(*policy, "instagram", settings.instagram);
+  engine::ReadField(*policy, "packageId", settings.packageId, "Policy settings");
+  engine::ReadField(*policy, "shareUrl", settings.shareUrl, "Policy settings");
+  engine::ReadField(*policy, "youtube", settings.youtube, "Policy settings");
+  engine::ReadField(*policy, "twitter", settings.twitter, "Policy settings");
+  engine::ReadField(*policy, "facebook", settings.facebook, "Policy settings");
+  engine::ReadField(*policy, "instagram", settings.instagram, "Policy settings");
   return settings;
 }
 

@@ -1,3 +1,4 @@
+#include "platform/engine/JsonFields.hpp"
 #include "platform/services/banners/MediationSettings.hpp"
 
 #include <algorithm>
@@ -23,36 +24,6 @@ State& S() {
   return state;
 }
 
-// A fraction beyond an integer field's range, or a number beyond a float's, has no value of the field's type.
-template <typename T>
-bool Fits(const nlohmann::json& value) {
-  if constexpr (std::is_arithmetic_v<T>) {
-    if (!value.is_number_float()) return true;
-    const double v = value.get<double>();
-    if constexpr (std::is_floating_point_v<T>)
-      return std::isfinite(v) && std::fabs(v) <= static_cast<double>(std::numeric_limits<T>::max());
-    else
-      return v > static_cast<double>(std::numeric_limits<T>::min()) - 1 &&
-             v < static_cast<double>(std::numeric_limits<T>::max()) + 1;
-  }
-  return true;
-}
-
-template <typename T>
-void Read(const nlohmann::json& object, const char* key, T& field) {
-  auto it = object.find(key);
-  if (it == object.end()) return;
-  if (!Fits<T>(*it)) {
-    Log::Warning("Banner settings: \"{}\" is out of range; keeping its default", key);
-    return;
-  }
-  try {
-    field = it->get<T>();
-  } catch (const nlohmann::json::exception&) {
-    Log::Warning("Banner settings: \"{}\" has the wrong type; keeping its default", key);
-  }
-}
-
 }  // namespace
 
 MediationSettings MediationSettings::Parse(std::string_view json) {
@@ -67,14 +38,14 @@ MediationSettings MediationSettings::Parse(std::string_view json) {
     Log::Warning("Banner settings: settings.json has no \"banners\" object; no ad units");
     return settings;
   }
-  Read(*banners, "adaptiveBannerUnit", settings.adaptiveBannerUnit);
-  Read(*banners, "smallBannerUnit", settings.smallBannerUnit);
-  Read(*banners, "bigBannerUnit", settings.bigBannerUnit);
-  Read(*banners, "appOpenUnit", settings.appOpenUnit);
-  Read(*banners, "fillRate", settings.fillRate);
-  Read(*banners, "latencySeconds", settings.latencySeconds);
-  Read(*banners, "closeDelaySeconds", settings.closeDelaySeconds);
-  Read(*banners, "seed", settings.seed);
+  ReadField(*banners, "adaptiveBannerUnit", settings.adaptiveBannerUnit, "Banner settings");
+  ReadField(*banners, "smallBannerUnit", settings.smallBannerUnit, "Banner settings");
+  ReadField(*banners, "bigBannerUnit", settings.bigBannerUnit, "Banner settings");
+  ReadField(*banners, "appOpenUnit", settings.appOpenUnit, "Banner settings");
+  ReadField(*banners, "fillRate", settings.fillRate, "Banner settings");
+  ReadField(*banners, "latencySeconds", settings.latencySeconds, "Banner settings");
+  ReadField(*banners, "closeDelaySeconds", settings.closeDelaySeconds, "Banner settings");
+  ReadField(*banners, "seed", settings.seed, "Banner settings");
   // NaN fails both comparisons of clamp's contract, so it is caught first.
   if (!(settings.fillRate == settings.fillRate)) settings.fillRate = 1.0;
   settings.fillRate = std::clamp(settings.fillRate, 0.0, 1.0);

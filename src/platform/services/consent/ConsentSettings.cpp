@@ -1,3 +1,4 @@
+#include "platform/engine/JsonFields.hpp"
 #include "platform/services/consent/ConsentSettings.hpp"
 
 #include <nlohmann/json.hpp>
@@ -12,17 +13,6 @@ namespace {
 std::optional<ConsentSettings>& InUse() {
   static std::optional<ConsentSettings> settings;
   return settings;
-}
-
-template <typename T>
-void Read(const nlohmann::json& object, const char* key, T& field) {
-  auto it = object.find(key);
-  if (it == object.end()) return;
-  try {
-    field = it->get<T>();
-  } catch (const nlohmann::json::exception&) {
-    Log::Warning("Consent settings: \"{}\" has the wrong type; keeping its default", key);
-  }
 }
 
 }  // namespace
@@ -40,17 +30,17 @@ ConsentSettings ConsentSettings::Parse(std::string_view json) {
     return settings;
   }
   std::string geography = "notEEA";
-  Read(*consent, "geography", geography);
+  ReadField(*consent, "geography", geography, "Consent settings");
   if (geography == "EEA")
     settings.geography = ConsentGeography::EEA;
   else if (geography != "notEEA")
     Log::Warning("Consent settings: \"geography\" is \"{}\", not \"EEA\" or \"notEEA\"; outside the EEA", geography);
-  Read(*consent, "deviceId", settings.deviceId);
-  Read(*consent, "testDeviceId", settings.testDeviceId);
-  Read(*consent, "formAvailable", settings.formAvailable);
-  Read(*consent, "failUpdate", settings.failUpdate);
-  Read(*consent, "failLoad", settings.failLoad);
-  Read(*consent, "failShow", settings.failShow);
+  ReadField(*consent, "deviceId", settings.deviceId, "Consent settings");
+  ReadField(*consent, "testDeviceId", settings.testDeviceId, "Consent settings");
+  ReadField(*consent, "formAvailable", settings.formAvailable, "Consent settings");
+  ReadField(*consent, "failUpdate", settings.failUpdate, "Consent settings");
+  ReadField(*consent, "failLoad", settings.failLoad, "Consent settings");
+  ReadField(*consent, "failShow", settings.failShow, "Consent settings");
   return settings;
 }
 

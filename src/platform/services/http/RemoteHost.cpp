@@ -1,3 +1,4 @@
+#include "platform/engine/JsonFields.hpp"
 #include "platform/services/http/RemoteHost.hpp"
 
 #include <filesystem>
@@ -48,28 +49,6 @@ std::string FolderUrl(const std::filesystem::path& folder) {
   return url + "/";
 }
 
-void Problem(std::string& problem, const std::string& what) { problem += (problem.empty() ? "" : "; ") + what; }
-
-void ReadText(const json& o, const char* key, std::string& out, std::string& problem) {
-  auto it = o.find(key);
-  if (it == o.end()) return;
-  if (it->is_string())
-    out = it->get<std::string>();
-  else
-    Problem(problem, std::string("\"") + key + "\" is not text");
-}
-
-template <typename Number>
-void ReadNumber(const json& o, const char* key, double low, double high, Number& out, std::string& problem) {
-  auto it = o.find(key);
-  if (it == o.end()) return;
-  if (it->is_number() && it->get<double>() >= low && it->get<double>() <= high)
-    out = static_cast<Number>(it->get<double>());
-  else
-    Problem(problem,
-            std::string("\"") + key + "\" is not a number from " + std::to_string(low) + " to " + std::to_string(high));
-}
-
 HttpOptions Options(std::size_t maxBytes) {
   const RemoteSettings& s = RemoteHost::Settings();
   HttpOptions options;
@@ -106,22 +85,22 @@ RemoteSettingsRead ParseRemoteSettings(std::string_view text) {
   RemoteSettings& s = read.settings;
   std::string& problem = read.problem;
   std::string base = s.base;
-  ReadText(o, "base", base, problem);
+  ReadTextField(o, "base", base, problem);
   if (base.find("://") != std::string::npos && !RemoteHost::CheckBaseUrl(base).empty())
-    Problem(problem, "\"base\": " + RemoteHost::CheckBaseUrl(base));
+    AddFieldProblem(problem, "\"base\": " + RemoteHost::CheckBaseUrl(base));
   else
     s.base = base;
-  ReadText(o, "configUrl", s.configUrl, problem);
-  ReadNumber(o, "connectTimeoutSeconds", 0.05, 120, s.connectTimeoutSeconds, problem);
-  ReadNumber(o, "timeoutSeconds", 0.05, 600, s.timeoutSeconds, problem);
-  ReadNumber(o, "maxXmlBytes", 1, 64 << 20, s.maxXmlBytes, problem);
-  ReadNumber(o, "maxImageBytes", 1, 64 << 20, s.maxImageBytes, problem);
-  ReadNumber(o, "maxConfigBytes", 1, 64 << 20, s.maxConfigBytes, problem);
-  ReadNumber(o, "maxImageSide", 1, 8192, s.maxImageSide, problem);
-  ReadNumber(o, "maxRedirects", 0, 20, s.maxRedirects, problem);
-  ReadText(o, "caFile", s.caFile, problem);
-  ReadNumber(o, "fetchesPerMinute", 1, 1000, s.fetchesPerMinute, problem);
-  ReadText(o, "dependencyStatus", s.dependencyStatus, problem);
+  ReadTextField(o, "configUrl", s.configUrl, problem);
+  ReadNumberField(o, "connectTimeoutSeconds", 0.05, 120, s.connectTimeoutSeconds, problem);
+  ReadNumberField(o, "timeoutSeconds", 0.05, 600, s.timeoutSeconds, problem);
+  ReadNumberField(o, "maxXmlBytes", 1, 64 << 20, s.maxXmlBytes, problem);
+  ReadNumberField(o, "maxImageBytes", 1, 64 << 20, s.maxImageBytes, problem);
+  ReadNumberField(o, "maxConfigBytes", 1, 64 << 20, s.maxConfigBytes, problem);
+  ReadNumberField(o, "maxImageSide", 1, 8192, s.maxImageSide, problem);
+  ReadNumberField(o, "maxRedirects", 0, 20, s.maxRedirects, problem);
+  ReadTextField(o, "caFile", s.caFile, problem);
+  ReadNumberField(o, "fetchesPerMinute", 1, 1000, s.fetchesPerMinute, problem);
+  ReadTextField(o, "dependencyStatus", s.dependencyStatus, problem);
   return read;
 }
 
