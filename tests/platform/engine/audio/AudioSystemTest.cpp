@@ -94,6 +94,7 @@ TEST_F(AudioSystemTest, ADeviceHearsWhatThePlayingSourcesPlay) {
   ScopedEnv driver("SDL_AUDIODRIVER", "disk");
   ScopedEnv output("SDL_DISKAUDIOFILE", file.string());
   ScopedEnv delay("SDL_DISKAUDIODELAY", "1");  // about ten times faster than real time
+  std::uintmax_t before = 0;  // bytes written before the voice reached the mixer
   {
     AudioSystem audio(AudioBackend::Device);
     engine_->AddModule(&audio);
@@ -104,19 +105,23 @@ TEST_F(AudioSystemTest, ADeviceHearsWhatThePlayingSourcesPlay) {
     source->loop = true;
     source->Play();
     Step(2);  // hands the voice to the mixer
-    // Wait (bounded) until the device thread has written a few tenths of a second.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    // The device thread has been writing silence since it opened, as long as a busy machine took to get
+    // here: wait (bounded) until it has written a few tenths of a second more.
     std::error_code error;
-    while (std::chrono::steady_clock::now() < until && fs::file_size(file, error) < 44100 * 8 / 2)
+    const auto handed = fs::file_size(file, error);
+    if (!error) before = handed;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < until && fs::file_size(file, error) < before + 44100 * 8 / 2)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     engine_->Shutdown();
     engine_->RemoveModule(&audio);
   }
   std::ifstream in(file, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<float> samples(bytes.size() / sizeof(float));
-  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
-  ASSERT_GT(samples.size(), 44100u);
+  ASSERT_GE(bytes.size(), before);
+  std::vector<float> samples((bytes.size() - before) / sizeof(float));
+  std::memcpy(samples.data(), bytes.data() + before, samples.size() * sizeof(float));
+  ASSERT_GE(samples.size(), 44100u);
   float peak = 0;
   for (float s : samples) peak = std::max(peak, std::abs(s));
   EXPECT_NEAR(peak, 0.5f, 0.02f);
