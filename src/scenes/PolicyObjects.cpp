@@ -10,6 +10,7 @@
 #include "platform/engine/Scene.hpp"
 #include "platform/engine/ui/Canvas.hpp"
 #include "platform/engine/ui/Image.hpp"
+#include "promo/WebViewController.hpp"
 #include "scenes/kit/UiKit.hpp"
 
 namespace game {
@@ -58,6 +59,8 @@ void BuildRemoteConfiguration(engine::Scene& scene) {
     scene.CreateObject("RemoteConfigInitializer").AddComponent<RemoteConfigInitializer>();
   // The pages of the menu and the race ask it for sign-in, achievements and scores.
   if (!PlayServicesController::instance) Persistent<PlayServicesController>(scene, "PlayServicesController");
+  // The native promotion view reaches it by this name.
+  if (!WebViewController::instance) Persistent<WebViewController>(scene, "WebViewController");
   // The consent step belongs to this scene only.
   scene.CreateObject("GDPRScript").AddComponent<GDPRScript>();
 }
