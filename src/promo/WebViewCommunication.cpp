@@ -43,7 +43,7 @@ std::string WebViewCommunication::DimensionsAnswer(int width, int height) {
 }
 
 void WebViewCommunication::OnMessageReceived(const std::string& message) {
-  engine::Log::Info("Message received from JavaScript: {}", message);
+  engine::Log::Info("Message received from JavaScript: {}", engine::Log::Printable(message));
   const int width = engine::Application::ScreenWidth();
   const int height = engine::Application::ScreenHeight();
   std::string answer;
@@ -58,7 +58,7 @@ void WebViewCommunication::OnMessageReceived(const std::string& message) {
     answer = std::to_string(height);
     engine::Log::Info("Sending height to JavaScript: {}", height);
   } else {
-    engine::Log::Warning("Unexpected message: {}", message);
+    engine::Log::Warning("Unexpected message: {}", engine::Log::Printable(message));
     return;
   }
   if (engine::WebView* view = canvasWebView.get()) view->PostMessage(std::move(answer));

@@ -28,7 +28,7 @@ bool WebViewController::IsApplicationId(std::string_view id) {
 }
 
 void WebViewController::OpenLink(const std::string& str) {
-  engine::Log::Info("---------- OpenLink={}", str);
+  engine::Log::Info("---------- OpenLink={}", engine::Log::Printable(str));
   // The id becomes part of a link the system opens: anything but an id could carry a query, a path or a
   // second link.
   if (!IsApplicationId(str)) {
@@ -57,7 +57,7 @@ bool WebViewController::ReceiveNativeMessage(std::string_view method, const std:
   } else if (method == "orvohideWebView") {
     orvohideWebView(argument);
   } else {
-    engine::Log::Warning("WebViewController: no native callback named {}", method);
+    engine::Log::Warning("WebViewController: no native callback named {}", engine::Log::Printable(method));
     return false;
   }
   return true;

@@ -69,6 +69,9 @@ TEST_F(WebViewCommunicationTest, AnswersTheThreeRequestsExactlyAndNothingElse) {
       {"GETHEIGHT", "[]", {"Message received from JavaScript: GETHEIGHT"}, "Unexpected message: GETHEIGHT"},
       {"GetWidth ", "[]", {"Message received from JavaScript: GetWidth "}, "Unexpected message: GetWidth "},
       {"", "[]", {"Message received from JavaScript: "}, "Unexpected message: "},
+      // A page cannot forge log lines of its own.
+      {"GetWidth\nGetHeight", "[]", {"Message received from JavaScript: GetWidth\\x0AGetHeight"},
+       "Unexpected message: GetWidth\\x0AGetHeight"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);

@@ -89,7 +89,7 @@ TEST_F(WebViewControllerTest, OpenLinkOpensTheStorePageOfAWellFormedIdOnly) {
     Application::ClearOpenedUrls();
     logLines_.clear();
     EXPECT_TRUE(controller_->ReceiveNativeMessage("OpenLink", c.id));
-    EXPECT_TRUE(Logged("---------- OpenLink=" + c.id));
+    EXPECT_TRUE(Logged("---------- OpenLink=" + engine::Log::Printable(c.id)));  // a newline shows as \x0A
     if (c.opened) {
       EXPECT_EQ(Application::OpenedUrls(), std::vector<std::string>{"market://details?id=" + c.id});
     } else {

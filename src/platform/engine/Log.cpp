@@ -59,6 +59,19 @@ void Log::SetHandler(std::unique_ptr<LogHandler> handler) {
   s.handler = std::move(handler);
 }
 
+std::string Log::Printable(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F)
+      out += fmt::format("\\x{:02X}", byte);
+    else
+      out += c;
+  }
+  return out;
+}
+
 void Log::Write(LogType type, std::string_view message) {
   auto& s = State();
   std::lock_guard lock(s.mutex);

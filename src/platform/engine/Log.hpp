@@ -45,6 +45,9 @@ class Log {
   static void Exception(const std::exception& e, std::string_view context = {});
 
   static void Write(LogType type, std::string_view message);
+  // Text from outside (a page, a peer) as it may go into a line: control characters written as \xNN, so
+  // it can neither start a line of its own nor rewrite the terminal.
+  static std::string Printable(std::string_view text);
 
   // The handler is owned by the log from then on; nullptr restores the default one.
   static void SetHandler(std::unique_ptr<LogHandler> handler);
