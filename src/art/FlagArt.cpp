@@ -85,7 +85,7 @@ void Turkey(Pixmap& p) {
 // The white band across Brazil's globe: an arc kept inside the disc.
 void BrazilBand(Pixmap& p, Vector2 centre, float radius) {
   Pixmap band(kW, kH), disc(kW, kH);
-  band.Arc({centre.x - radius * 0.4f, centre.y + radius * 1.9f}, radius * 2.2f, -70, -15, radius * 0.22f,
+  band.Arc({centre.x - radius * 0.2f, centre.y + radius * 2.2f}, radius * 2.45f, -125, -55, radius * 0.2f,
            Color::white());
   disc.FillCircle(centre.x, centre.y, radius, Color::white());
   for (int y = 0; y < kH; ++y)
@@ -99,10 +99,8 @@ void BrazilBand(Pixmap& p, Vector2 centre, float radius) {
 
 void Brazil(Pixmap& p) {
   p.Fill(Hex(0x009C3B));
-  const std::array<Vector2, 4> rhombus{{{kWf * 0.5f, kHf * 0.09f},
-                                        {kWf * 0.915f, kHf * 0.5f},
-                                        {kWf * 0.5f, kHf * 0.91f},
-                                        {kWf * 0.085f, kHf * 0.5f}}};
+  const std::array<Vector2, 4> rhombus{
+      {{kWf * 0.5f, kHf * 0.09f}, {kWf * 0.915f, kHf * 0.5f}, {kWf * 0.5f, kHf * 0.91f}, {kWf * 0.085f, kHf * 0.5f}}};
   p.FillPolygon(rhombus, Hex(0xFFDF00));
   const Vector2 centre{kWf * 0.5f, kHf * 0.5f};
   const float radius = kHf * 0.25f;

@@ -2,6 +2,8 @@
 // completed: choosing an avatar, checking and saving the name once, and closing through the menu.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "menu/Menu.hpp"
 #include "platform/engine/Prefs.hpp"
 #include "platform/engine/Resources.hpp"
+#include "platform/engine/render/Renderer.hpp"
 #include "platform/engine/ui/InputField.hpp"
 #include "platform/engine/ui/Ui.hpp"
 #include "platform/engine/ui/UiTestSupport.hpp"
@@ -21,10 +24,10 @@
 #include "scenes/profile/ProfilePages.hpp"
 #include "support/AdServiceStandIn.hpp"
 
-using game::AvatarSelection;
-using game::NameProblem;
 using engine::GameObject;
 using engine::Prefs;
+using game::AvatarSelection;
+using game::NameProblem;
 
 namespace {
 
@@ -119,13 +122,21 @@ TEST(AvatarNameTest, NamesAreTrimmedAndNeedOneToSixteenPrintableCharacters) {
       {"", NameProblem::empty, ""},
       {" \t\r\n ", NameProblem::empty, ""},
       {"Ana\tMaria", NameProblem::unprintable, ""},
-      {"A\x01" "B", NameProblem::unprintable, ""},
+      {"A\x01"
+       "B",
+       NameProblem::unprintable, ""},
       {"Ana\x7F", NameProblem::unprintable, ""},
-      {"Ana\xC2\x85", NameProblem::unprintable, ""},      // a control character of the second block
-      {"Ana\xC3", NameProblem::unprintable, ""},          // cut off inside a letter
-      {"\xC0\xAF" "Ana", NameProblem::unprintable, ""},   // an overlong slash
-      {"\xED\xA0\x80" "Ana", NameProblem::unprintable, ""},  // a lone surrogate
-      {"\xFF" "Ana", NameProblem::unprintable, ""},
+      {"Ana\xC2\x85", NameProblem::unprintable, ""},  // a control character of the second block
+      {"Ana\xC3", NameProblem::unprintable, ""},      // cut off inside a letter
+      {"\xC0\xAF"
+       "Ana",
+       NameProblem::unprintable, ""},  // an overlong slash
+      {"\xED\xA0\x80"
+       "Ana",
+       NameProblem::unprintable, ""},  // a lone surrogate
+      {"\xFF"
+       "Ana",
+       NameProblem::unprintable, ""},
   };
   for (const Case& c : cases) {
     const game::NameCheck check = AvatarSelection::CheckName(c.typed);
@@ -324,6 +335,36 @@ TEST_F(AvatarSelectionTest, TheModePageWaySavesTheProfileAndClosesThePage) {
   EXPECT_FALSE(prefs().HasKey("entername")) << "a refused name stops it as Continue does";
   EXPECT_TRUE(page_->activeSelf());
   EXPECT_TRUE(Strip().activeSelf());
+}
+
+// ---------------------------------------------------------------- how it looks
+
+TEST_F(AvatarSelectionTest, ScreenshotsInTheLongestLanguages) {
+  engine::Renderer renderer(1920, 1080);
+  engine_->AddModule(&renderer);
+  Build();
+  Press("Avatar9");
+  const auto shot = [&](const std::string& file) {
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "profile";
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(renderer.SaveScreenshot((dir / file).string()));
+    if (const char* keep = std::getenv("DIRTLINE_KEEP_SHOTS")) {
+      std::filesystem::create_directories(keep);
+      ASSERT_TRUE(renderer.SaveScreenshot(std::string(keep) + "/" + file));
+    }
+  };
+  for (const char* code : {"de", "ru"}) {
+    ASSERT_TRUE(engine::Localization::SetSelectedLocale(code));
+    Type(code == std::string("ru") ? "Дмитрий" : "Jürgen");
+    avatars_->ShowError(AvatarSelection::ErrorKey(NameProblem::unprintable));
+    Step();
+    shot(std::string("avatar_page_") + code + ".png");
+    // The Continue button's orange, left of its caption.
+    const engine::Color face = renderer.ReadPixel(770, 800);
+    EXPECT_GT(face.r, 0.8f) << code;
+    EXPECT_LT(face.b, 0.4f) << code;
+  }
+  engine_->RemoveModule(&renderer);
 }
 
 }  // namespace

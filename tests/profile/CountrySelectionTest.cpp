@@ -15,9 +15,9 @@
 #include "scenes/kit/UiKit.hpp"
 #include "scenes/profile/ProfilePages.hpp"
 
-using game::CountrySelectionPanel;
 using engine::GameObject;
 using engine::Prefs;
+using game::CountrySelectionPanel;
 
 namespace {
 

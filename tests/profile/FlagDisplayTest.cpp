@@ -18,12 +18,12 @@
 #include "scenes/profile/ProfilePages.hpp"
 #include "support/EngineFixture.hpp"
 
+using engine::GameObject;
+using engine::Prefs;
 using game::CountryFlagDisplay;
 using game::CountryFlagSpriteDisplay;
 using game::Flag;
 using game::FlagArt;
-using engine::GameObject;
-using engine::Prefs;
 
 namespace {
 
@@ -38,8 +38,8 @@ engine::Sprite Picture(std::string name) {
 struct LookupCase {
   const char* what;
   std::optional<std::string> saved;
-  const char* shown;    // the flag's name afterwards
-  const char* logged;   // a line of the log
+  const char* shown;   // the flag's name afterwards
+  const char* logged;  // a line of the log
 };
 
 const std::vector<LookupCase>& LookupCases(bool surface) {
@@ -99,11 +99,9 @@ TEST_F(FlagDisplayTest, ThePictureKindShowsTheSavedCountrysFlagInItsOwnRenderer)
     std::function<std::string(GameObject&)> shown;
   };
   const std::vector<Renderer> renderers{
-      {"a sprite renderer",
-       [](GameObject& g) { g.AddComponent<engine::SpriteRenderer>(Picture("old")); },
+      {"a sprite renderer", [](GameObject& g) { g.AddComponent<engine::SpriteRenderer>(Picture("old")); },
        [](GameObject& g) { return g.GetComponent<engine::SpriteRenderer>()->sprite.name; }},
-      {"an interface image",
-       [](GameObject& g) { g.AddComponent<engine::Image>()->sprite = Picture("old"); },
+      {"an interface image", [](GameObject& g) { g.AddComponent<engine::Image>()->sprite = Picture("old"); },
        [](GameObject& g) { return g.GetComponent<engine::Image>()->sprite.name; }},
   };
   for (const Renderer& renderer : renderers)
@@ -203,7 +201,8 @@ TEST(FlagArtTest, StripedFlagsShowTheirColoursInTheirPlaces) {
     ASSERT_EQ(p.width(), FlagArt::kWidth);
     ASSERT_EQ(p.height(), FlagArt::kHeight);
     for (const Sample& s : c.samples) {
-      const engine::Color got = p.GetPixel(static_cast<int>(s.x * FlagArt::kWidth), static_cast<int>(s.y * FlagArt::kHeight));
+      const engine::Color got =
+          p.GetPixel(static_cast<int>(s.x * FlagArt::kWidth), static_cast<int>(s.y * FlagArt::kHeight));
       const engine::Color want = engine::Color::Hex(s.rgb);
       EXPECT_NEAR(got.r, want.r, 0.02f) << static_cast<int>(c.flag) << " at " << s.x << "," << s.y;
       EXPECT_NEAR(got.g, want.g, 0.02f) << static_cast<int>(c.flag) << " at " << s.x << "," << s.y;

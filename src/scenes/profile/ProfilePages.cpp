@@ -27,11 +27,14 @@ namespace {
 
 constexpr int kAvatars = 12;  // avatar n is the menu's picture n
 constexpr int kAvatarColumns = 6;
-constexpr float kAvatarSide = 170;
-constexpr float kAvatarStep = 210;
+constexpr float kAvatarSide = 150;
+constexpr engine::Vector2 kAvatarStep{190, 160};
 constexpr int kCountryColumns = 4;
-constexpr engine::Vector2 kCountryButton{330, 190};
-constexpr engine::Vector2 kCountryStep{360, 215};
+constexpr engine::Vector2 kCountryButton{330, 170};
+constexpr engine::Vector2 kCountryStep{360, 186};
+// Page panels sit above the banner the menu shows along the bottom edge.
+constexpr engine::Vector2 kPageSize{1560, 860};
+constexpr engine::Vector2 kPageOffset{0, kBannerRoom / 2 - 12};
 const Color kButtonFace = Color::Hex(0x1E2F52);
 
 // A kit button's caption in the selected language.
@@ -89,7 +92,7 @@ void AvatarButton(GameObject& parent, AvatarSelection& page, int number, engine:
 }
 
 engine::Text& NameField(GameObject& parent, engine::Vector2 at) {
-  GameObject& field = Box(parent, "NameField", Place::Centre({760, 110}, at));
+  GameObject& field = Box(parent, "NameField", Place::Centre({760, 96}, at));
   auto* box = field.AddComponent<engine::Image>(palette::kInk.WithAlpha(0.85f));
   box->cornerRadius = 20;
   box->borderWidth = 4;
@@ -111,12 +114,12 @@ engine::Text& NameField(GameObject& parent, engine::Vector2 at) {
 }
 
 GameObject& ErrorStrip(GameObject& parent, AvatarSelection& page, engine::Vector2 at) {
-  GameObject& strip = Box(parent, "errorStrip", Place::Centre({980, 68}, at));
+  GameObject& strip = Box(parent, "errorStrip", Place::Centre({980, 60}, at));
   auto* face = strip.AddComponent<engine::Image>(palette::kRed);
   face->cornerRadius = 18;
   face->raycastTarget = false;
-  engine::Text& text = Label(strip, "errorTxt", "", Place::Fill(24, 0, 24, 0),
-                             TextLook{.font = engine::FontFace::Body, .size = 36});
+  engine::Text& text =
+      Label(strip, "errorTxt", "", Place::Fill(24, 0, 24, 0), TextLook{.font = engine::FontFace::Body, .size = 36});
   Localize(text, std::string(AvatarSelection::ErrorKey(NameProblem::empty)));
   page.errorStrip = &strip;
   page.errorTxt = &text;
@@ -133,11 +136,10 @@ void CountryButton(GameObject& parent, CountrySelectionPanel& panel, int index, 
   face->borderColor = Color{1, 1, 1, 0.3f};
   face->shadowColor = Color{0, 0, 0, 0.3f};
   face->shadowOffset = {0, -6};
-  auto& flag = ImageBox(object, "Flag", Place::Centre({180, 120}, {0, 24}), Color::white());
+  auto& flag = ImageBox(object, "Flag", Place::Centre({150, 100}, {0, 22}), Color::white());
   flag.sprite = FlagArt::Get(country.flag);
   flag.preserveAspect = true;
-  Localize(Label(object, "Name", country.name, Place::Centre({310, 50}, {0, -66}), TextLook{.size = 34}),
-           country.key);
+  Localize(Label(object, "Name", country.name, Place::Centre({310, 44}, {0, -56}), TextLook{.size = 34}), country.key);
   // The third child: the highlight over the chosen country.
   auto& glow = ImageBox(object, "Glow", Place::Fill(), palette::kGold.WithAlpha(0.16f), 22);
   glow.borderWidth = 8;
@@ -180,32 +182,35 @@ GameObject& BuildAvatarPage(GameObject& canvasRoot, AvatarSelection*& page) {
   dim.SetActive(false);  // the page wakes once it is wired
   AvatarSelection& avatars = *dim.AddComponent<AvatarSelection>();
   page = &avatars;
-  GameObject& panel = Panel(dim, "Panel", Place::Centre({1560, 980}), PanelStyle{.title = "CHOOSE YOUR RIDER"});
+  GameObject& panel =
+      Panel(dim, "Panel", Place::Centre(kPageSize, kPageOffset), PanelStyle{.title = "CHOOSE YOUR RIDER"});
   LocalizeTitle(panel, "profile_avatar_title");
 
-  GameObject& grid = Box(panel, "Avatars", Place::Centre({1560, 420}, {0, 130}));
+  GameObject& grid = Box(panel, "Avatars", Place::Centre({kPageSize.x, 320}, {0, 120}));
   for (int n = 1; n <= kAvatars; ++n) {
     const int column = (n - 1) % kAvatarColumns, row = (n - 1) / kAvatarColumns;
-    const float x = (static_cast<float>(column) - (kAvatarColumns - 1) * 0.5f) * kAvatarStep;
-    AvatarButton(grid, avatars, n, {x, 100 - static_cast<float>(row) * kAvatarStep});
+    const float x = (static_cast<float>(column) - (kAvatarColumns - 1) * 0.5f) * kAvatarStep.x;
+    AvatarButton(grid, avatars, n, {x, kAvatarStep.y * 0.5f - static_cast<float>(row) * kAvatarStep.y});
   }
   GameObject& tick = Box(panel, "tickMark", Place::Centre({kAvatarSide, kAvatarSide}));
-  auto& badge = ImageBox(tick, "Tick", Place::Centre({64, 64}, {58, -58}), Color::white());
+  auto& badge = ImageBox(tick, "Tick", Place::Centre({60, 60}, {52, -52}), Color::white());
   badge.sprite = TickSprite();
   tick.SetActive(false);
   avatars.tickMark = &tick;
 
-  Localize(Label(panel, "NameCaption", "YOUR NAME", Place::Centre({760, 50}, {0, -62}),
+  Localize(Label(panel, "NameCaption", "YOUR NAME", Place::Centre({760, 44}, {0, -64}),
                  TextLook{.size = 36, .color = palette::kGold, .align = engine::TextAnchor::MiddleLeft}),
            "profile_name_caption");
-  avatars.playerName = &NameField(panel, {0, -130});
-  ErrorStrip(panel, avatars, {0, -236});
-  engine::Button& next = Button(panel, "Continue", "CONTINUE", ButtonStyle::Primary,
-                                Place::Centre({460, 130}, {0, -380}), MenuSounds::Button,
-                                OnPage(avatars, &AvatarSelection::ContinueBtnClick), IconKind::Arrow);
+  avatars.playerName = &NameField(panel, {0, -140});
+  ErrorStrip(panel, avatars, {0, -222});
+  engine::Button& next =
+      Button(panel, "Continue", "CONTINUE", ButtonStyle::Primary, Place::Centre({460, 124}, {0, -330}),
+             MenuSounds::Button, OnPage(avatars, &AvatarSelection::ContinueBtnClick), IconKind::Arrow);
   LocalizeCaption(next, "profile_continue");
-  engine::Text& notice = Label(panel, "adtext", "", Place::At({1, 0}, {360, 50}, {-30, 26}),
-                               TextLook{.font = engine::FontFace::Body, .size = 28, .color = palette::kSoftText,
+  engine::Text& notice = Label(panel, "adtext", "", Place::At({1, 0}, {380, 50}, {-30, 24}),
+                               TextLook{.font = engine::FontFace::Body,
+                                        .size = 28,
+                                        .color = palette::kSoftText,
                                         .align = engine::TextAnchor::MiddleRight});
   Localize(notice, "profile_ad_notice");
   notice.gameObject()->SetActive(false);
@@ -219,7 +224,8 @@ GameObject& BuildCountryPanel(GameObject& canvasRoot, GameObject* languagePanel)
   CountrySelectionPanel& picker = *dim.AddComponent<CountrySelectionPanel>();
   picker.CountryPanel = &dim;
   picker.LanguagePanel = languagePanel;
-  GameObject& panel = Panel(dim, "Panel", Place::Centre({1560, 980}), PanelStyle{.title = "CHOOSE YOUR COUNTRY"});
+  GameObject& panel =
+      Panel(dim, "Panel", Place::Centre(kPageSize, kPageOffset), PanelStyle{.title = "CHOOSE YOUR COUNTRY"});
   LocalizeTitle(panel, "profile_country_title");
 
   const std::vector<CountryInfo>& countries = Countries();
@@ -227,10 +233,10 @@ GameObject& BuildCountryPanel(GameObject& canvasRoot, GameObject* languagePanel)
   for (int i = 0; i < static_cast<int>(countries.size()); ++i) {
     const int column = i % kCountryColumns, row = i / kCountryColumns;
     const float x = (static_cast<float>(column) - (kCountryColumns - 1) * 0.5f) * kCountryStep.x;
-    const float y = 200 - static_cast<float>(row) * kCountryStep.y;
+    const float y = 185 - static_cast<float>(row) * kCountryStep.y;
     CountryButton(panel, picker, i, countries[static_cast<std::size_t>(i)], {x, y});
   }
-  const float selectY = 200 - static_cast<float>(rows) * kCountryStep.y + 30;
+  const float selectY = 185 - static_cast<float>(rows) * kCountryStep.y + 10;
   engine::Button& select =
       Button(panel, "Select", "SELECT", ButtonStyle::Primary, Place::Centre({420, 120}, {0, selectY}),
              MenuSounds::Button, OnPage(picker, &CountrySelectionPanel::OnSelectClicked));
@@ -241,10 +247,13 @@ GameObject& BuildCountryPanel(GameObject& canvasRoot, GameObject* languagePanel)
 GameObject& BuildProfileCountry(GameObject& canvasRoot, Menu& menu) {
   GameObject& picker = BuildCountryPanel(canvasRoot, nullptr);
   if (engine::Transform* panel = picker.transform().Find("Panel"))
-    Button(panel->gameObject(), "Close", "", ButtonStyle::Icon, Place::At({1, 1}, {120, 120}, {-20, -10}),
-           MenuSounds::Button, [target = engine::Ref<GameObject>(&picker)] {
-             if (GameObject* p = target.get()) p->SetActive(false);
-           }, IconKind::Close);
+    Button(
+        panel->gameObject(), "Close", "", ButtonStyle::Icon, Place::At({1, 1}, {120, 120}, {-20, -10}),
+        MenuSounds::Button,
+        [target = engine::Ref<GameObject>(&picker)] {
+          if (GameObject* p = target.get()) p->SetActive(false);
+        },
+        IconKind::Close);
 
   // The card grows to the right to hold the flag beside the name.
   engine::GameObject* card = menu.playername ? &menu.playername->transform().parent()->gameObject() : nullptr;
