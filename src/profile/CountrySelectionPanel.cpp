@@ -43,6 +43,12 @@ void CountrySelectionPanel::OnCountryClicked(int index) {
 
 void CountrySelectionPanel::SetActive(int index) { OnCountryClicked(index); }
 
+std::optional<std::string> CountrySelectionPanel::SavedCountry(std::string_view flag) {
+  if (engine::Prefs::HasKey(NameKey)) return engine::Prefs::GetString(NameKey);
+  engine::Log::Warning("No country saved: the {0} stays as it is", flag);
+  return std::nullopt;
+}
+
 void CountrySelectionPanel::OnSelectClicked() {
   if (activeIndex < 0 || activeIndex >= static_cast<int>(countries.size())) return;
   engine::Prefs::SetInt(PrefKey, activeIndex);

@@ -3,6 +3,7 @@
 // the highlighted country and hands over to the language panel. The saved index brings the highlight back on
 // the next visit; the saved name is what the flag displays look up.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,18 @@ class CountrySelectionPanel : public engine::Behaviour {
   void SetActive(int index);
   void OnSelectClicked();
   void ApplyGlow(int index);
+
+  // The confirmed country's name for a flag display; none, with a warning naming the display's `flag`, while
+  // no country is saved.
+  static std::optional<std::string> SavedCountry(std::string_view flag);
 };
+
+// The first entry of a flag list named exactly `country` (the names are case-sensitive), or null.
+template <typename Entry>
+const Entry* FirstFlagOf(const std::vector<Entry>& list, const std::string& country) {
+  for (const Entry& entry : list)
+    if (entry.countryName == country) return &entry;
+  return nullptr;
+}
 
 }  // namespace game

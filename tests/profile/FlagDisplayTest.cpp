@@ -39,29 +39,31 @@ struct LookupCase {
   const char* what;
   std::optional<std::string> saved;
   const char* shown;   // the flag's name afterwards
-  const char* logged;  // a line of the log
+  std::string logged;  // a line of the log
 };
 
-const std::vector<LookupCase>& LookupCases(bool surface) {
-  static const std::vector<LookupCase> sprite{
-      {"nothing saved", std::nullopt, "old", "No country saved"},
-      {"a listed country", "Germany", "germany", "Flag sprite updated for country: Germany"},
-      {"the first of two entries", "France", "france", "Flag sprite updated for country: France"},
-      {"another case", "germany", "old", "No matching flag sprite found for country: germany"},
-      {"not listed", "Narnia", "old", "No matching flag sprite found for country: Narnia"},
-      {"listed without a flag", "Italy", "old", "No matching flag sprite found for country: Italy"},
-      {"empty", "", "old", "No matching flag sprite found for country: "},
+// The log lines differ by kind only in their words: "Flag sprite updated" / "Flag updated", "flag sprite" /
+// "flag material".
+std::vector<LookupCase> LookupCases(bool surface) {
+  const std::string updated = surface ? "Flag updated for country: " : "Flag sprite updated for country: ";
+  const std::string missing =
+      std::string("No matching flag ") + (surface ? "material" : "sprite") + " found for country: ";
+  struct Row {
+    const char* what;
+    std::optional<std::string> saved;
+    const char* shown;
+    bool found;
   };
-  static const std::vector<LookupCase> material{
-      {"nothing saved", std::nullopt, "old", "No country saved"},
-      {"a listed country", "Germany", "germany", "Flag updated for country: Germany"},
-      {"the first of two entries", "France", "france", "Flag updated for country: France"},
-      {"another case", "germany", "old", "No matching flag material found for country: germany"},
-      {"not listed", "Narnia", "old", "No matching flag material found for country: Narnia"},
-      {"listed without a flag", "Italy", "old", "No matching flag material found for country: Italy"},
-      {"empty", "", "old", "No matching flag material found for country: "},
+  static const std::vector<Row> rows{
+      {"a listed country", "Germany", "germany", true}, {"the first of two entries", "France", "france", true},
+      {"another case", "germany", "old", false},        {"not listed", "Narnia", "old", false},
+      {"listed without a flag", "Italy", "old", false}, {"empty", "", "old", false},
   };
-  return surface ? material : sprite;
+  std::vector<LookupCase> cases{{"nothing saved", std::nullopt, "old", "No country saved"}};
+  for (const Row& row : rows) {
+    cases.push_back({row.what, row.saved, row.shown, (row.found ? updated : missing) + *row.saved});
+  }
+  return cases;
 }
 
 class FlagDisplayTest : public testsupport::EngineFixture {
