@@ -19,6 +19,7 @@
 #include "platform/services/analytics/Analytics.hpp"
 #include "platform/services/localization/Localization.hpp"
 #include "profile/AvatarSelection.hpp"
+#include "profile/ProfileMenuFixture.hpp"
 #include "race/GameManager.hpp"
 #include "scenes/kit/UiKit.hpp"
 #include "scenes/profile/ProfilePages.hpp"
@@ -365,6 +366,37 @@ TEST_F(AvatarSelectionTest, ScreenshotsInTheLongestLanguages) {
     EXPECT_LT(face.b, 0.4f) << code;
   }
   engine_->RemoveModule(&renderer);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- in the menu scene
+
+namespace {
+
+class AvatarMenuTest : public profiletest::ProfileMenuFixture {};
+
+TEST_F(AvatarMenuTest, TheMenuShowsThePageOverEverythingOnTheFirstStartOnly) {
+  LoadMenu();
+  GameObject* page = GameObject::Find("avatarSelectionPage");
+  ASSERT_NE(page, nullptr) << "shown on the first start";
+  ASSERT_NE(game::Menu::_instance.get(), nullptr);
+  EXPECT_EQ(game::Menu::_instance->avatarSelectionPage.get(), page);
+  EXPECT_EQ(page->parentObject(), GameObject::Find("MenuCanvas"));
+  EXPECT_EQ(&page->transform(),
+            page->parentObject()->transform().GetChild(page->parentObject()->transform().childCount() - 2))
+      << "drawn over the menu's pages and panels, under only the country picker";
+
+  Press("Avatar2");
+  GameObject::Find("NameField")->GetComponent<engine::InputField>()->SetText("Ana");
+  Press("Continue");
+  EXPECT_EQ(GameObject::Find("avatarSelectionPage"), nullptr);
+  EXPECT_EQ(game::Menu::_instance->playername->text, "Ana");
+
+  LoadMenu();
+  EXPECT_EQ(GameObject::Find("avatarSelectionPage"), nullptr) << "a later start skips it";
+  EXPECT_TRUE(Logged(" Not showing asp"));
+  EXPECT_EQ(game::Menu::_instance->playername->text, "Ana");
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "art/FlagArt.hpp"
 #include "platform/engine/Prefs.hpp"
 #include "platform/engine/ui/Image.hpp"
 #include "platform/engine/ui/Ui.hpp"
 #include "platform/engine/ui/UiTestSupport.hpp"
 #include "profile/CountrySelectionPanel.hpp"
+#include "profile/ProfileMenuFixture.hpp"
 #include "scenes/kit/UiKit.hpp"
 #include "scenes/profile/ProfilePages.hpp"
 
@@ -212,6 +214,48 @@ TEST_F(CountrySelectionTest, TheBuiltPickerHighlightsATappedCountryAndSavesItsNa
   EXPECT_EQ(prefs().GetString("SelectedCountry"), "Brazil");
   EXPECT_FALSE(picker.activeSelf());
   EXPECT_TRUE(language.activeSelf());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- in the menu scene
+
+namespace {
+
+class CountryMenuTest : public profiletest::ProfileMenuFixture {
+ protected:
+  const engine::Sprite& CardFlag() {
+    return GameObject::FindIncludingInactive("CountryOpen")
+        ->transform()
+        .Find("Flag")
+        ->gameObject()
+        .GetComponent<engine::Image>()
+        ->sprite;
+  }
+};
+
+TEST_F(CountryMenuTest, TheCardsFlagOpensThePickerAndShowsAConfirmedCountryAtOnce) {
+  prefs().SetInt("entername", 1);
+  LoadMenu();
+  EXPECT_EQ(CardFlag(), game::FlagArt::Get(game::Flag::unknown)) << "no country chosen yet";
+  EXPECT_EQ(GameObject::Find("countrySelection"), nullptr);
+
+  Press("CountryOpen");
+  ASSERT_NE(GameObject::Find("countrySelection"), nullptr);
+  Press("Country_Poland");
+  Press("Close");
+  EXPECT_EQ(GameObject::Find("countrySelection"), nullptr);
+  EXPECT_FALSE(prefs().HasKey("SelectedCountry")) << "closing chooses nothing";
+
+  Press("CountryOpen");
+  Press("Country_Italy");
+  Press("Select");
+  EXPECT_EQ(GameObject::Find("countrySelection"), nullptr);
+  EXPECT_EQ(prefs().GetString("SelectedCountry"), "Italy");
+  EXPECT_EQ(CardFlag(), game::FlagArt::Get(game::Flag::italy)) << "the card shows it without a page change";
+
+  LoadMenu();
+  EXPECT_EQ(CardFlag(), game::FlagArt::Get(game::Flag::italy)) << "and on every later start";
 }
 
 }  // namespace

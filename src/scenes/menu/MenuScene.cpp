@@ -187,8 +187,9 @@ void BuildMenuScene(engine::Scene& scene) {
   BuildCoinsAddedPopUp(root);
   // The first-run rider page and the country picker go over everything else.
   AvatarSelection* avatars = nullptr;
-  menu->avatarSelectionPage = &BuildAvatarPage(root, avatars);
-  BuildProfileCountry(root, *menu);
+  engine::GameObject& avatarPage = BuildAvatarPage(root, avatars);
+  menu->avatarSelectionPage = &avatarPage;
+  engine::GameObject& countryPicker = BuildProfileCountry(root, *menu);
 
   // The switcher picks the first page as soon as it wakes, so it wakes only once every page is wired.
   engine::GameObject& handlerObject = scene.CreateObject("PageHandler", nullptr, false);
@@ -211,6 +212,7 @@ void BuildMenuScene(engine::Scene& scene) {
   pages->dailyreward = &dailyPanel;
   auto* navigator = root.AddComponent<engine::FocusNavigator>();
   pages->AddPagesTo(*navigator);
+  AddProfilePagesTo(*navigator, avatarPage, countryPicker);
   FirstFocus(*navigator, menuPage, "Play");
   FirstFocus(*navigator, upgradePage, "CarSelect");
   FirstFocus(*navigator, spinPanel, "OnSpinButtonClick");

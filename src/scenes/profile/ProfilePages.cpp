@@ -9,6 +9,7 @@
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/render/Pixmap.hpp"
 #include "platform/engine/ui/Button.hpp"
+#include "platform/engine/ui/FocusNavigator.hpp"
 #include "platform/engine/ui/Image.hpp"
 #include "platform/engine/ui/InputField.hpp"
 #include "platform/engine/ui/RectTransform.hpp"
@@ -273,6 +274,15 @@ GameObject& BuildProfileCountry(GameObject& canvasRoot, Menu& menu) {
       if (CountryFlagSpriteDisplay* d = shown.get()) d->UpdateFlagSprite();
     };
   return picker;
+}
+
+void AddProfilePagesTo(engine::FocusNavigator& navigator, GameObject& avatarPage, GameObject& countryPicker) {
+  navigator.AddPage(avatarPage);
+  engine::Transform* close = countryPicker.transform().Find("Panel/Close");
+  if (engine::Button* button = close ? close->gameObject().GetComponent<engine::Button>() : nullptr)
+    navigator.AddPage(countryPicker, *button);
+  else
+    navigator.AddPage(countryPicker);
 }
 
 }  // namespace game

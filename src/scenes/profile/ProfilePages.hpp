@@ -9,8 +9,9 @@
 #include "profile/CountryFlagSpriteDisplay.hpp"
 
 namespace engine {
+class FocusNavigator;
 class GameObject;
-}
+}  // namespace engine
 
 namespace game {
 class AvatarSelection;
@@ -39,5 +40,10 @@ engine::GameObject& BuildCountryPanel(engine::GameObject& canvasRoot, engine::Ga
 // opens; the picker can be closed without a choice and the flag shows a confirmed choice at once. Returns
 // the picker.
 engine::GameObject& BuildProfileCountry(engine::GameObject& canvasRoot, Menu& menu);
+
+// Keys and gamepads on the profile pages while they show: register them after the pages they cover. The
+// menu's picker closes with the back key; the avatar page has no way back.
+void AddProfilePagesTo(engine::FocusNavigator& navigator, engine::GameObject& avatarPage,
+                       engine::GameObject& countryPicker);
 
 }  // namespace game
