@@ -187,8 +187,7 @@ void BuildMenuScene(engine::Scene& scene) {
   BuildCoinsAddedPopUp(root);
   // The first-run rider page and the country picker go over everything else.
   AvatarSelection* avatars = nullptr;
-  engine::GameObject& avatarPage = BuildAvatarPage(root, avatars);
-  menu->avatarSelectionPage = &avatarPage;
+  menu->avatarSelectionPage = &BuildAvatarPage(root, avatars);
   engine::GameObject& countryPicker = BuildProfileCountry(root, *menu);
 
   // The switcher picks the first page as soon as it wakes, so it wakes only once every page is wired.
@@ -212,7 +211,7 @@ void BuildMenuScene(engine::Scene& scene) {
   pages->dailyreward = &dailyPanel;
   auto* navigator = root.AddComponent<engine::FocusNavigator>();
   pages->AddPagesTo(*navigator);
-  AddProfilePagesTo(*navigator, avatarPage, countryPicker);
+  AddCountryPickerTo(*navigator, countryPicker);
   FirstFocus(*navigator, menuPage, "Play");
   FirstFocus(*navigator, upgradePage, "CarSelect");
   FirstFocus(*navigator, spinPanel, "OnSpinButtonClick");

@@ -276,8 +276,7 @@ GameObject& BuildProfileCountry(GameObject& canvasRoot, Menu& menu) {
   return picker;
 }
 
-void AddProfilePagesTo(engine::FocusNavigator& navigator, GameObject& avatarPage, GameObject& countryPicker) {
-  navigator.AddPage(avatarPage);
+void AddCountryPickerTo(engine::FocusNavigator& navigator, GameObject& countryPicker) {
   engine::Transform* close = countryPicker.transform().Find("Panel/Close");
   if (engine::Button* button = close ? close->gameObject().GetComponent<engine::Button>() : nullptr)
     navigator.AddPage(countryPicker, *button);

@@ -41,9 +41,8 @@ engine::GameObject& BuildCountryPanel(engine::GameObject& canvasRoot, engine::Ga
 // the picker.
 engine::GameObject& BuildProfileCountry(engine::GameObject& canvasRoot, Menu& menu);
 
-// Keys and gamepads on the profile pages while they show: register them after the pages they cover. The
-// menu's picker closes with the back key; the avatar page has no way back.
-void AddProfilePagesTo(engine::FocusNavigator& navigator, engine::GameObject& avatarPage,
-                       engine::GameObject& countryPicker);
+// Keys and gamepads on the menu's picker while it shows (register it after the pages it covers); the back key
+// closes it.
+void AddCountryPickerTo(engine::FocusNavigator& navigator, engine::GameObject& countryPicker);
 
 }  // namespace game
