@@ -2,11 +2,11 @@
 
 #include <array>
 #include <cmath>
-#include <map>
-#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
+
+#include "art/LazyArt.hpp"
 
 namespace game {
 
@@ -174,14 +174,9 @@ engine::Pixmap FlagArt::Draw(Flag flag) {
 }
 
 engine::Sprite FlagArt::Get(Flag flag) {
-  // Weak entries: the cache shares a flag while it is shown and never keeps one alive by itself.
-  static std::map<Flag, std::weak_ptr<const engine::Texture>> cache;
-  engine::TextureHandle texture = cache[flag].lock();
-  if (!texture) {
-    texture = Draw(flag).ToTexture(engine::FilterMode::Bilinear, "flag" + std::to_string(static_cast<int>(flag)));
-    cache[flag] = texture;
-  }
-  return engine::Sprite::Create(texture);
+  // Painted when first drawn: most menu visits show one flag, if any.
+  return engine::Sprite::Create(
+      LazyArt::Kept("flag" + std::to_string(static_cast<int>(flag)), kWidth, kHeight, [flag] { return Draw(flag); }));
 }
 
 }  // namespace game

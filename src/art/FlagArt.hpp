@@ -1,7 +1,7 @@
 #pragma once
 // The country flags of the rider profile, painted in code from stripes, crosses, discs and stars: simplified
 // the way a flag reads at button size (no coats of arms). Shared while anything shows them, like the
-// racers' portraits.
+// racers' portraits, and painted only when something first draws them.
 #include "platform/engine/render/Pixmap.hpp"
 #include "platform/engine/render/Sprite.hpp"
 
