@@ -31,6 +31,7 @@
 #include "scenes/kit/SaveNoticeStrip.hpp"
 #include "scenes/kit/UiKit.hpp"
 #include "scenes/menu/MenuPages.hpp"
+#include "scenes/profile/ProfilePages.hpp"
 
 namespace game {
 
@@ -184,6 +185,10 @@ void BuildMenuScene(engine::Scene& scene) {
   menu->freeCoinsStore = &BuildFreeCoinsPanel(root);
   BuildWelcomeBackPanel(root, kWelcomeBackCoins);
   BuildCoinsAddedPopUp(root);
+  // The first-run rider page and the country picker go over everything else.
+  AvatarSelection* avatars = nullptr;
+  menu->avatarSelectionPage = &BuildAvatarPage(root, avatars);
+  engine::GameObject& countryPicker = BuildProfileCountry(root, *menu);
 
   // The switcher picks the first page as soon as it wakes, so it wakes only once every page is wired.
   engine::GameObject& handlerObject = scene.CreateObject("PageHandler", nullptr, false);
@@ -206,6 +211,7 @@ void BuildMenuScene(engine::Scene& scene) {
   pages->dailyreward = &dailyPanel;
   auto* navigator = root.AddComponent<engine::FocusNavigator>();
   pages->AddPagesTo(*navigator);
+  AddCountryPickerTo(*navigator, countryPicker);
   FirstFocus(*navigator, menuPage, "Play");
   FirstFocus(*navigator, upgradePage, "CarSelect");
   FirstFocus(*navigator, spinPanel, "OnSpinButtonClick");

@@ -387,6 +387,7 @@ TEST_F(MenuSceneTest, SettingsSwitchTheSoundAndStepTheLevelsAndCloseBackToTheMen
 TEST_F(MenuSceneTest, ScreenshotsOfEveryPage) {
   engine::Renderer renderer(1920, 1080);
   engine_->AddModule(&renderer);
+  prefs_.SetInt("entername", 1);  // a returning rider: the first-run profile page would cover the menu
   Load();
   auto shot = [&](const std::string& file) {
     auto dir = std::filesystem::path(::testing::TempDir()) / "menuscene";
