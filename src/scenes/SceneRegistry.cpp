@@ -13,6 +13,7 @@
 #include "scenes/LevelLibrary.hpp"
 #include "scenes/SampleScenes.hpp"
 #include "scenes/StartUpScenes.hpp"
+#include "scenes/language/LanguageStartScene.hpp"
 #include "scenes/menu/MenuScene.hpp"
 
 namespace game {
@@ -29,6 +30,7 @@ void RegisterGameScenes(engine::Engine& engine) {
     BuildMenuScene(scene);
   });
   engine.RegisterScene("LevelSelectionSample", BuildLevelSelectionSampleScene);
+  engine.RegisterScene("LanguageStart", BuildLanguageStartScene);
   engine.RegisterScene("AdsInitialization", BuildAdsInitializationScene);
   engine.RegisterScene("Splash", BuildSplashScene);
   engine.RegisterScene("InGame", [](engine::Scene& scene) {

@@ -1,0 +1,43 @@
+#include "scenes/language/LanguageStartScene.hpp"
+
+#include "language/LanguageSelectionManager.hpp"
+#include "language/LanguagesSelection.hpp"
+#include "menu/AudioClipManager.hpp"
+#include "platform/engine/GameObject.hpp"
+#include "platform/engine/Scene.hpp"
+#include "platform/engine/render/Camera.hpp"
+#include "platform/engine/ui/Canvas.hpp"
+#include "platform/engine/ui/Image.hpp"
+#include "scenes/kit/UiKit.hpp"
+#include "scenes/language/LanguagePages.hpp"
+
+namespace game {
+
+using namespace kit;
+
+void BuildLanguageStartScene(engine::Scene& scene) {
+  auto* sounds = scene.CreateObject("AudioClipManager").AddComponent<AudioClipManager>();
+  for (const char* clip : {"music_menu", "ui_click"}) sounds->Sounds.push_back(engine::AudioClip::Load(clip));
+  // Made before the panels so that on a later run it hides them before they start.
+  auto& manager = *scene.CreateObject("LanguageSelectionManager").AddComponent<LanguageSelectionManager>();
+
+  auto& cameraObject = scene.CreateObject("Main Camera");
+  cameraObject.tag = "MainCamera";
+  cameraObject.AddComponent<engine::Camera>()->backgroundColor = engine::Color::Hex(0x0A1124);
+  EnsureEventSystem(scene);
+  engine::GameObject& root = *MakeCanvas(scene, "LanguageCanvas", 0).gameObject();
+  auto* backdrop = Box(root, "Backdrop", Place::Fill()).AddComponent<engine::Image>(engine::Color::Hex(0x1E3466));
+  backdrop->useGradient = true;
+  backdrop->gradientBottom = engine::Color::Hex(0x0A1124);
+  // The title stays in view on a later run, while the game goes on by itself.
+  Title(root, "Title", "DIRTLINE", Place::At({0.5f, 1}, {900, 130}, {0, -16}), 120);
+
+  engine::GameObject& selectionPanel = Box(root, "SelectionPanel", Place::Fill());
+  manager.selectionPanel = &selectionPanel;
+  engine::GameObject& languagePanel = *BuildLanguagePanel(selectionPanel, LanguagePanelUse::StartUp).gameObject();
+  manager.languageSelection = &languagePanel;
+  // The country panel joins here; the manager shows it first and it hands on to the language panel:
+  //   manager.countrySelection = &BuildCountryPanel(selectionPanel, languagePanel);
+}
+
+}  // namespace game
