@@ -48,9 +48,11 @@ engine::GameObject& LanguageButton(engine::GameObject& card, LanguagesSelection&
                                   });
   engine::GameObject& object = *button.gameObject();
   engine::GameObject& content = object.transform().GetChild(0)->gameObject();
-  // The language's name in itself, as its speakers write it (not upper-cased, not translated).
-  Label(content, "Label", locale.displayName, Place::Fill(20, 0, 20, 10),
-        TextLook{.font = engine::FontFace::Body, .size = 42, .shadow = true});
+  // The language's name in itself, as its speakers write it (not upper-cased, not translated), on one line
+  // below the code tag.
+  engine::Text& name = Label(content, "Label", locale.displayName, Place::Fill(16, 0, 16, 26),
+                             TextLook{.font = engine::FontFace::Body, .size = 42, .shadow = true});
+  name.wrap = false;
   std::string code = locale.code;
   std::transform(code.begin(), code.end(), code.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -62,9 +64,6 @@ engine::GameObject& LanguageButton(engine::GameObject& card, LanguagesSelection&
   engine::Image& glow = ImageBox(object, "Glow", Place::Fill(-12, -12, -12, -12), engine::Color::clear(), 40);
   glow.borderWidth = 10;
   glow.borderColor = palette::kGold;
-  glow.shadowColor = engine::Color{1.0f, 0.78f, 0.24f, 0.45f};
-  glow.shadowOffset = {0, 0};
-  glow.shadowSpread = 22;
   return object;
 }
 
@@ -87,22 +86,23 @@ LanguagesSelection& BuildLanguagePanel(engine::GameObject& canvasRoot, LanguageP
   for (int i = 0; i < count; ++i) {
     const engine::Locale& locale = locales[static_cast<std::size_t>(i)];
     engine::GameObject& button = LanguageButton(card, list, locale, i, count);
-    list.languages.push_back({.languageName = locale.displayName, .localeIndex = i, .languageObject = &button, .glowChild = {}});
+    list.languages.push_back(
+        {.languageName = locale.displayName, .localeIndex = i, .languageObject = &button, .glowChild = {}});
   }
 
   list.selectedLanguageText =
-      &Label(card, "SelectedLanguage", "", Place::At({0.5f, 0}, {900, 90}, {0, 220}),
+      &Label(card, "SelectedLanguage", "", Place::At({0.5f, 0}, {900, 90}, {0, 240}),
              TextLook{.font = engine::FontFace::Body, .size = 64, .color = palette::kGold, .shadow = true});
-  Localize(Body(card, "Hint", "", Place::At({0.5f, 0}, {1400, 60}, {0, 170}), 34), "language_hint");
+  Localize(Body(card, "Hint", "", Place::At({0.5f, 0}, {1400, 50}, {0, 184}), 34), "language_hint");
 
   engine::Button& select = Button(
-      card, "SelectLanguage", "", ButtonStyle::Primary, Place::At({0.5f, 0}, {520, 150}, {0, 36}), MenuSounds::Button,
+      card, "SelectLanguage", "", ButtonStyle::Primary, Place::At({0.5f, 0}, {520, 140}, {0, 30}), MenuSounds::Button,
       OnList(list, menu ? &LanguagesSelection::OnSelectClickedMainMenu : &LanguagesSelection::OnSelectClicked));
   engine::GameObject& content = select.gameObject()->transform().GetChild(0)->gameObject();
   Localize(Label(content, "Label", "SELECT", Place::Fill(24, 46, 24, 4), TextLook{.size = 60, .shadow = true}),
            "language_select");
   list.selectedLanguageText1 =
-      &Label(content, "Language", "", Place::Fill(24, 6, 24, 88),
+      &Label(content, "Language", "", Place::Fill(24, 6, 24, 84),
              TextLook{.font = engine::FontFace::Body, .size = 32, .color = engine::Color{1, 1, 1, 0.85f}});
   return list;
 }

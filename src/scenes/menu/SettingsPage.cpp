@@ -69,7 +69,7 @@ engine::GameObject& BuildSettingsPage(engine::GameObject& canvasRoot, SettingsHC
   settings.soundOn = Speaker(true);
   settings.soundOff = Speaker(false);
 
-  engine::GameObject& panel = Panel(object, "Card", Place::Centre({1000, 960}), PanelStyle{.title = "SETTINGS"});
+  engine::GameObject& panel = Panel(object, "Card", Place::Centre({1000, 900}, {0, 40}), PanelStyle{.title = "SETTINGS"});
   settings.coinsText = &CoinCounter(panel, "TotalCoins", Place::At({0.5f, 1}, {360, 100}, {0, -kHeaderHeight - 24}));
 
   const float soundRow = -kHeaderHeight - 150;
