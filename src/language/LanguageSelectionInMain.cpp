@@ -1,15 +1,9 @@
 #include "language/LanguageSelectionInMain.hpp"
 
+#include "language/PanelSwitch.hpp"
 #include "platform/engine/Log.hpp"
 
 namespace game {
-namespace {
-
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (engine::GameObject* o = object.get()) o->SetActive(shown);
-}
-
-}  // namespace
 
 LanguageSelectionInMain::LanguageSelectionInMain() {
   RegisterInvokable("OpenLanuageSelectionPanel", [this] { OpenLanuageSelectionPanel(); });
@@ -21,27 +15,23 @@ LanguageSelectionInMain::LanguageSelectionInMain() {
 
 void LanguageSelectionInMain::Awake() { _instance = this; }
 
-void LanguageSelectionInMain::OpenLanuageSelectionPanel() { Show(languageSelectionPanel, true); }
+void LanguageSelectionInMain::OpenLanuageSelectionPanel() { panels::Show(languageSelectionPanel, true); }
 
 void LanguageSelectionInMain::OpenLanguageSelection() {
   engine::Log::Info("open langu");
-  Show(languageSelection, true);
-  Show(countrySelection, false);
+  panels::ShowOnly(languageSelection, countrySelection);
 }
 
-void LanguageSelectionInMain::OpenCountrySelection() {
-  Show(countrySelection, true);
-  Show(languageSelection, false);
-}
+void LanguageSelectionInMain::OpenCountrySelection() { panels::ShowOnly(countrySelection, languageSelection); }
 
 void LanguageSelectionInMain::CloseBothPanel() {
-  Show(countrySelection, false);
-  Show(languageSelection, false);
+  panels::Show(countrySelection, false);
+  panels::Show(languageSelection, false);
 }
 
 void LanguageSelectionInMain::CloseLanguagePanel() {
   engine::Log::Info("close");
-  Show(languageSelectionPanel, false);
+  panels::Show(languageSelectionPanel, false);
 }
 
 }  // namespace game

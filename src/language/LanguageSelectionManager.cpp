@@ -4,6 +4,7 @@
 #include <string>
 
 #include "language/LanguagesSelection.hpp"
+#include "language/PanelSwitch.hpp"
 #include "platform/engine/Application.hpp"
 #include "platform/engine/Driver.hpp"
 #include "platform/engine/Log.hpp"
@@ -13,10 +14,6 @@
 
 namespace game {
 namespace {
-
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (engine::GameObject* o = object.get()) o->SetActive(shown);
-}
 
 // What a headless run reports of the start-up: the frame-rate policy and the language in use.
 nlohmann::json Report() {
@@ -67,9 +64,9 @@ engine::Routine LanguageSelectionManager::FirstRun() {
 }
 
 engine::Routine LanguageSelectionManager::LaterRun() {
-  Show(selectionPanel, false);
-  Show(languageSelection, false);
-  Show(countrySelection, false);
+  panels::Show(selectionPanel, false);
+  panels::Show(languageSelection, false);
+  panels::Show(countrySelection, false);
   co_await engine::Wait(kLaterRunSeconds);
   const int index = engine::Prefs::GetInt(LanguagesSelection::PrefLocaleKey, 0);
   const auto& locales = engine::Localization::AvailableLocales();
@@ -80,25 +77,19 @@ engine::Routine LanguageSelectionManager::LaterRun() {
   engine::SceneManager::LoadScene(LanguagesSelection::kNextScene);
 }
 
-void LanguageSelectionManager::OpenLanguageSelection() {
-  Show(languageSelection, true);
-  Show(countrySelection, false);
-}
+void LanguageSelectionManager::OpenLanguageSelection() { panels::ShowOnly(languageSelection, countrySelection); }
 
-void LanguageSelectionManager::OpenCountrySelection() {
-  Show(countrySelection, true);
-  Show(languageSelection, false);
-}
+void LanguageSelectionManager::OpenCountrySelection() { panels::ShowOnly(countrySelection, languageSelection); }
 
 void LanguageSelectionManager::CloseBothPanel() {
-  Show(languageSelection, false);
-  Show(countrySelection, false);
+  panels::Show(languageSelection, false);
+  panels::Show(countrySelection, false);
 }
 
 void LanguageSelectionManager::ConfirmSettings() {
   engine::Prefs::SetInt(LanguagesSelection::kLanguageSelectedKey, 1);
   engine::SceneManager::LoadScene(LanguagesSelection::kNextScene);
-  Show(selectionPanel, false);
+  panels::Show(selectionPanel, false);
 }
 
 }  // namespace game
