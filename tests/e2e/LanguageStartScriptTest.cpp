@@ -97,13 +97,21 @@ wait-scene AdsInitialization 0.5
   EXPECT_EQ(Language("invalid")["targetFrameRate"], 60);
 }
 
-TEST_F(LanguageStartScript, TheMenusLanguageButtonSavesTheChoiceAndStaysInTheMenu) {
+TEST_F(LanguageStartScript, TheMenusLanguageButtonOpensAPanelThatTheBackKeyClosesAndThatSavesTheChoiceInTheMenu) {
   auto menu = Run("menu", R"(wait 1
 press SettingsOpen
 wait 0.5
 press LanguageOpen
 wait 0.5
 expect-active LanguagePanel
+key Escape down
+frames 1
+key Escape up
+frames 1
+expect-inactive LanguagePanel
+expect-active settingsPages
+press LanguageOpen
+wait 0.5
 press Language_ru
 press SelectLanguage
 wait 0.5
@@ -115,6 +123,23 @@ expect-pref LanguageSelected 1
 )",
                   {"--scene", "MainMenu"});
   ASSERT_EQ(menu.exitCode, 0) << menu.out << menu.err;
+}
+
+TEST_F(LanguageStartScript, TheKeysReachTheLanguagePanelAtTheFirstStart) {
+  auto keys = RunStart("keys", R"(wait 0.5
+key Right down
+frames 1
+key Right up
+frames 1
+key Return down
+frames 1
+key Return up
+wait-scene AdsInitialization 1
+expect-pref LanguageSelected 1
+expect-pref SelectedLocaleIndex 0
+)",
+                       8192);
+  ASSERT_EQ(keys.exitCode, 0) << keys.out << keys.err;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "menu/AudioClipManager.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/ui/Button.hpp"
+#include "platform/engine/ui/FocusNavigator.hpp"
 #include "platform/engine/ui/Image.hpp"
 #include "platform/engine/ui/Text.hpp"
 #include "platform/services/localization/Localization.hpp"
@@ -123,6 +124,19 @@ LanguageSelectionInMain& BuildMenuLanguagePanel(engine::GameObject& canvasRoot) 
       IconKind::Close);
   panel.SetActive(false);
   return keeper;
+}
+
+void AddLanguagePageTo(engine::FocusNavigator& navigator, engine::GameObject& canvasRoot) {
+  engine::Transform* panel = canvasRoot.transform().Find("LanguagePanel");
+  if (!panel) panel = canvasRoot.transform().Find("SelectionPanel/LanguagePanel");
+  if (!panel) return;
+  engine::GameObject& page = panel->gameObject();
+  if (engine::Transform* close = panel->Find("LanguageCard/LanguageClose"))
+    navigator.AddPage(page, *close->gameObject().GetComponent<engine::Button>());
+  else
+    navigator.AddPage(page);
+  if (engine::Transform* select = panel->Find("LanguageCard/SelectLanguage"))
+    navigator.SetFirstFocus(page, *select->gameObject().GetComponent<engine::Button>());
 }
 
 }  // namespace game

@@ -3,8 +3,9 @@
 // (named "Language_<code>", showing the language's own name), the highlighted one glowing, its name on the
 // card and on the SELECT button ("SelectLanguage").
 namespace engine {
+class FocusNavigator;
 class GameObject;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -22,5 +23,9 @@ LanguagesSelection& BuildLanguagePanel(engine::GameObject& canvasRoot, LanguageP
 // The menu's language pop-up over `canvasRoot`, hidden, and the keeper "LanguageSelectionInMain" that opens
 // and closes it; returns the keeper.
 LanguageSelectionInMain& BuildMenuLanguagePanel(engine::GameObject& canvasRoot);
+
+// Keys and gamepad on the panel under `canvasRoot`: the focus starts on SELECT, and in the menu the back
+// key closes the panel (not the settings page under it). Register it after the pages it covers.
+void AddLanguagePageTo(engine::FocusNavigator& navigator, engine::GameObject& canvasRoot);
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "platform/engine/Scene.hpp"
 #include "platform/engine/render/Camera.hpp"
 #include "platform/engine/ui/Canvas.hpp"
+#include "platform/engine/ui/FocusNavigator.hpp"
 #include "platform/engine/ui/Image.hpp"
 #include "scenes/kit/UiKit.hpp"
 #include "scenes/language/LanguagePages.hpp"
@@ -38,6 +39,7 @@ void BuildLanguageStartScene(engine::Scene& scene) {
   manager.languageSelection = &languagePanel;
   // The country panel joins here; the manager shows it first and it hands on to the language panel:
   //   manager.countrySelection = &BuildCountryPanel(selectionPanel, languagePanel);
+  AddLanguagePageTo(*root.AddComponent<engine::FocusNavigator>(), root);
 }
 
 }  // namespace game
