@@ -1,9 +1,11 @@
 #include "scenes/language/LanguageStartScene.hpp"
 
+#include "art/ui/Spin.hpp"
 #include "language/LanguageSelectionManager.hpp"
 #include "language/LanguagesSelection.hpp"
 #include "menu/AudioClipManager.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "platform/engine/Prefs.hpp"
 #include "platform/engine/Scene.hpp"
 #include "platform/engine/render/Camera.hpp"
 #include "platform/engine/ui/Canvas.hpp"
@@ -30,11 +32,19 @@ void BuildLanguageStartScene(engine::Scene& scene) {
   auto* backdrop = Box(root, "Backdrop", Place::Fill()).AddComponent<engine::Image>(engine::Color::Hex(0x1E3466));
   backdrop->useGradient = true;
   backdrop->gradientBottom = engine::Color::Hex(0x0A1124);
-  // The title stays in view on a later run, while the game goes on by itself.
-  Title(root, "Title", "DIRTLINE", Place::At({0.5f, 1}, {900, 130}, {0, -16}), 120);
+
+  // A later run goes on by itself after a few seconds: it shows that it is busy instead of an empty screen.
+  engine::GameObject& waiting = Box(root, "Waiting", Place::Fill());
+  Title(waiting, "WaitingTitle", "DIRTLINE", Place::Centre({1100, 220}, {0, 120}), 190);
+  IconBox(waiting, "Spinner", IconKind::Spinner, Place::Centre({140, 140}, {0, -150}), palette::kOrange)
+      .gameObject()
+      ->AddComponent<Spin>();
+  Body(waiting, "Caption", "Loading", Place::Centre({600, 80}, {0, -280}), 44);
+  waiting.SetActive(engine::Prefs::GetInt(LanguagesSelection::kLanguageSelectedKey, -1) != -1);
 
   engine::GameObject& selectionPanel = Box(root, "SelectionPanel", Place::Fill());
   manager.selectionPanel = &selectionPanel;
+  Title(selectionPanel, "Title", "DIRTLINE", Place::At({0.5f, 1}, {900, 130}, {0, -16}), 120);
   engine::GameObject& languagePanel = *BuildLanguagePanel(selectionPanel, LanguagePanelUse::StartUp).gameObject();
   manager.languageSelection = &languagePanel;
   // The country panel joins here; the manager shows it first and it hands on to the language panel:
