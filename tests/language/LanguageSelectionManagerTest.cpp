@@ -75,6 +75,7 @@ TEST_F(LanguageSelectionManagerTest, AFirstRunWaitsForThePlayer) {
   OpenStartScene();
   EXPECT_TRUE(Shown("LanguagePanel"));
   EXPECT_TRUE(Shown("SelectionPanel"));
+  EXPECT_FALSE(Shown("Waiting"));
   RunSeconds(10);
   EXPECT_EQ(SceneName(), "LanguageStart");
   EXPECT_TRUE(Shown("LanguagePanel"));
@@ -98,6 +99,7 @@ TEST_F(LanguageSelectionManagerTest, ALaterRunAppliesTheSavedLocaleAfterSixSecon
     OpenStartScene();
     EXPECT_FALSE(Shown("SelectionPanel"));
     EXPECT_FALSE(Shown("LanguagePanel"));
+    EXPECT_TRUE(Shown("Waiting"));
     RunSeconds(5.9);
     EXPECT_EQ(SceneName(), "LanguageStart");
     EXPECT_EQ(Selected(), "es");
