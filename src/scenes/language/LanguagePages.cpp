@@ -1,6 +1,5 @@
 #include "scenes/language/LanguagePages.hpp"
 
-#include <algorithm>
 #include <string>
 
 #include "language/LanguageSelectionInMain.hpp"
@@ -13,6 +12,7 @@
 #include "platform/engine/ui/Text.hpp"
 #include "platform/services/localization/Localization.hpp"
 #include "scenes/kit/UiKit.hpp"
+#include "scenes/menu/MenuPages.hpp"
 
 namespace game {
 namespace {
@@ -24,13 +24,6 @@ constexpr engine::Vector2 kCardSize{1720, 860};
 constexpr engine::Vector2 kButtonSize{300, 150};
 constexpr float kGap = 30;
 constexpr float kGridTop = -kHeaderHeight - 40;
-
-std::function<void()> OnList(LanguagesSelection& list, void (LanguagesSelection::*operation)()) {
-  engine::Ref<LanguagesSelection> target = &list;
-  return [target, operation] {
-    if (LanguagesSelection* l = target.get()) (l->*operation)();
-  };
-}
 
 // One language: the button face (taps), its name, a small code tag, and the glow as the third child.
 engine::GameObject& LanguageButton(engine::GameObject& card, LanguagesSelection& list, const engine::Locale& locale,
@@ -54,10 +47,7 @@ engine::GameObject& LanguageButton(engine::GameObject& card, LanguagesSelection&
   engine::Text& name = Label(content, "Label", locale.displayName, Place::Fill(16, 0, 16, 26),
                              TextLook{.font = engine::FontFace::Body, .size = 42, .shadow = true});
   name.wrap = false;
-  std::string code = locale.code;
-  std::transform(code.begin(), code.end(), code.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  Label(object, "Code", code, Place::At({0, 1}, {120, 36}, {14, -6}),
+  Label(object, "Code", Upper(locale.code), Place::At({0, 1}, {120, 36}, {14, -6}),
         TextLook{.font = engine::FontFace::Body,
                  .size = 24,
                  .color = palette::kSoftText,
@@ -98,7 +88,7 @@ LanguagesSelection& BuildLanguagePanel(engine::GameObject& canvasRoot, LanguageP
 
   engine::Button& select = Button(
       card, "SelectLanguage", "", ButtonStyle::Primary, Place::At({0.5f, 0}, {520, 140}, {0, 30}), MenuSounds::Button,
-      OnList(list, menu ? &LanguagesSelection::OnSelectClickedMainMenu : &LanguagesSelection::OnSelectClicked));
+      OnLive(list, menu ? &LanguagesSelection::OnSelectClickedMainMenu : &LanguagesSelection::OnSelectClicked));
   engine::GameObject& content = select.gameObject()->transform().GetChild(0)->gameObject();
   Localize(Label(content, "Label", "SELECT", Place::Fill(24, 46, 24, 4), TextLook{.size = 60, .shadow = true}),
            "language_select");
@@ -114,14 +104,9 @@ LanguageSelectionInMain& BuildMenuLanguagePanel(engine::GameObject& canvasRoot) 
   engine::GameObject& panel = *list.gameObject();
   keeper.languageSelectionPanel = &panel;
   keeper.languageSelection = &panel;
-  engine::Ref<LanguageSelectionInMain> target = &keeper;
   engine::GameObject& card = panel.transform().Find("LanguageCard")->gameObject();
-  Button(
-      card, "LanguageClose", "", ButtonStyle::Icon, Place::At({1, 1}, {120, 120}, {-10, -10}), MenuSounds::Button,
-      [target] {
-        if (LanguageSelectionInMain* k = target.get()) k->CloseLanguagePanel();
-      },
-      IconKind::Close);
+  Button(card, "LanguageClose", "", ButtonStyle::Icon, Place::At({1, 1}, {120, 120}, {-10, -10}), MenuSounds::Button,
+         OnLive(keeper, &LanguageSelectionInMain::CloseLanguagePanel), IconKind::Close);
   panel.SetActive(false);
   return keeper;
 }
