@@ -41,8 +41,8 @@ void RegisterGameScenes(engine::Engine& engine) {
     BuildInGameScene(scene);
     if (RaceLaunch::autoplay) scene.CreateObject("AutoPilot").AddComponent<AutoPilot>();
   });
-  // The shipped order. "LanguageStart" joins when it is built; until the chain is complete the game opens on
-  // the menu.
+  // The shipped order. Until the start-up chain is complete (the country panel joins "LanguageStart") the game
+  // opens on the menu.
   engine.SetBuildList({"LanguageStart", "Splash", "AdsInitialization", "MainMenu", "InGame"});
 }
 
