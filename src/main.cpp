@@ -8,6 +8,7 @@
 #include <string>
 
 #include "career/DateTimeExtension.hpp"
+#include "platform/engine/Application.hpp"
 #include "platform/engine/Driver.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Platform.hpp"
@@ -131,6 +132,10 @@ int main(int argc, char** argv) {
             return why.empty() ? why : why + ": " + url;
           },
           "URL"));
+  int systemRam = 0;
+  auto* systemRamOption =
+      app.add_option("--system-ram", systemRam, "Pretend the device has this much memory in MB (frame-rate policy)")
+          ->check(CLI::Range(1, 1 << 30));
   std::string renderer = "auto";
   std::string now;
   app.add_option("--now", now, "Start the game's wall clock at this moment (ISO 8601, e.g. 2027-01-02T10:00:00Z)")
@@ -155,6 +160,7 @@ int main(int argc, char** argv) {
   if (!seed.empty()) options.seed = ParseWhole<std::uint64_t>(seed);
   if (!adsFill.empty()) engine::AdNetwork::SetFillOverride(ParseWhole<double>(adsFill));
   if (!remoteBase.empty()) engine::RemoteHost::SetBaseOverride(remoteBase);
+  if (systemRamOption->count() > 0) engine::Application::SetSystemMemoryOverride(systemRam);
   if (!now.empty()) {
     // The clock runs on from there with the engine's real time.
     const game::DateTime start = game::datetime::Parse(now).value_or(game::datetime::Now());

@@ -13,6 +13,7 @@
 #include "scenes/LevelLibrary.hpp"
 #include "scenes/SampleScenes.hpp"
 #include "scenes/StartUpScenes.hpp"
+#include "scenes/language/LanguageStartScene.hpp"
 #include "scenes/menu/MenuScene.hpp"
 
 namespace game {
@@ -29,6 +30,7 @@ void RegisterGameScenes(engine::Engine& engine) {
     BuildMenuScene(scene);
   });
   engine.RegisterScene("LevelSelectionSample", BuildLevelSelectionSampleScene);
+  engine.RegisterScene("LanguageStart", BuildLanguageStartScene);
   engine.RegisterScene("AdsInitialization", BuildAdsInitializationScene);
   engine.RegisterScene("Splash", BuildSplashScene);
   engine.RegisterScene("InGame", [](engine::Scene& scene) {
@@ -39,8 +41,8 @@ void RegisterGameScenes(engine::Engine& engine) {
     BuildInGameScene(scene);
     if (RaceLaunch::autoplay) scene.CreateObject("AutoPilot").AddComponent<AutoPilot>();
   });
-  // The shipped order. "LanguageStart" joins when it is built; until the chain is complete the game opens on
-  // the menu.
+  // The shipped order. Until the start-up chain is complete (the country panel joins "LanguageStart") the game
+  // opens on the menu.
   engine.SetBuildList({"LanguageStart", "Splash", "AdsInitialization", "MainMenu", "InGame"});
 }
 

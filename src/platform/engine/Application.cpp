@@ -39,6 +39,7 @@ struct ApplicationState {
   std::vector<std::string> openedUrls;
   Application::FullScreenHook fullScreenHook;
   std::optional<NetworkReachability> reachabilityOverride;
+  std::optional<int> systemMemoryOverride;
   std::optional<std::string> persistentDataPath;
   bool quitRequested = false;
   std::optional<Application::QuitError> quitError;
@@ -306,8 +307,17 @@ int Application::vSyncCount() {
 }
 
 int Application::SystemMemorySize() {
+  {
+    std::lock_guard lock(State().mutex);
+    if (State().systemMemoryOverride) return *State().systemMemoryOverride;
+  }
   static const int megabytes = ReadMemoryMb();
   return megabytes;
+}
+
+void Application::SetSystemMemoryOverride(std::optional<int> megabytes) {
+  std::lock_guard lock(State().mutex);
+  State().systemMemoryOverride = megabytes;
 }
 
 long long Application::ResidentMemoryKb() { return ReadKbField("/proc/self/status", "VmRSS:"); }

@@ -56,8 +56,11 @@ class Application {
   static void SetVSyncCount(int count);
   static int vSyncCount();
 
-  // Physical memory in MB.
+  // Physical memory in MB, or the override while one is set.
   static int SystemMemorySize();
+  // Stands in for the device's memory (--system-ram), so memory-dependent policies can be tried on any
+  // machine; nullopt reads the device again.
+  static void SetSystemMemoryOverride(std::optional<int> megabytes);
   // What this process holds in memory now (its resident set) in KB; 0 where the system does not say.
   static long long ResidentMemoryKb();
 

@@ -30,6 +30,7 @@
 #include "scenes/LevelArt.hpp"
 #include "scenes/kit/SaveNoticeStrip.hpp"
 #include "scenes/kit/UiKit.hpp"
+#include "scenes/language/LanguagePages.hpp"
 #include "scenes/menu/MenuPages.hpp"
 #include "scenes/profile/ProfilePages.hpp"
 
@@ -212,6 +213,7 @@ void BuildMenuScene(engine::Scene& scene) {
   auto* navigator = root.AddComponent<engine::FocusNavigator>();
   pages->AddPagesTo(*navigator);
   AddCountryPickerTo(*navigator, countryPicker);
+  AddLanguagePageTo(*navigator, root);  // over the settings page that opens it
   FirstFocus(*navigator, menuPage, "Play");
   FirstFocus(*navigator, upgradePage, "CarSelect");
   FirstFocus(*navigator, spinPanel, "OnSpinButtonClick");

@@ -1,6 +1,7 @@
 #include <array>
 #include <string>
 
+#include "language/LanguageSelectionInMain.hpp"
 #include "menu/AudioClipManager.hpp"
 #include "menu/PageHandler.hpp"
 #include "menu/SettingsHCT.hpp"
@@ -10,6 +11,7 @@
 #include "platform/engine/ui/Image.hpp"
 #include "platform/engine/ui/Text.hpp"
 #include "scenes/kit/UiKit.hpp"
+#include "scenes/language/LanguagePages.hpp"
 #include "scenes/menu/MenuPages.hpp"
 
 namespace game {
@@ -67,7 +69,7 @@ engine::GameObject& BuildSettingsPage(engine::GameObject& canvasRoot, SettingsHC
   settings.soundOn = Speaker(true);
   settings.soundOff = Speaker(false);
 
-  engine::GameObject& panel = Panel(object, "Card", Place::Centre({1000, 820}), PanelStyle{.title = "SETTINGS"});
+  engine::GameObject& panel = Panel(object, "Card", Place::Centre({1000, 900}, {0, 40}), PanelStyle{.title = "SETTINGS"});
   settings.coinsText = &CoinCounter(panel, "TotalCoins", Place::At({0.5f, 1}, {360, 100}, {0, -kHeaderHeight - 24}));
 
   const float soundRow = -kHeaderHeight - 150;
@@ -84,6 +86,13 @@ engine::GameObject& BuildSettingsPage(engine::GameObject& canvasRoot, SettingsHC
                                        &SettingsHCT::MusicVolumeUp);
   settings.effectsVolumeText = &LevelRow(panel, settings, "Effects", "EFFECTS", soundRow - 300,
                                          &SettingsHCT::EffectsVolumeDown, &SettingsHCT::EffectsVolumeUp);
+
+  LanguageSelectionInMain& language = BuildMenuLanguagePanel(canvasRoot);
+  engine::Button& languageButton = Button(panel, "LanguageOpen", "LANGUAGE", ButtonStyle::Secondary,
+                                          Place::At({0.5f, 1}, {520, 130}, {0, soundRow - 440}), MenuSounds::Button,
+                                          OnLive(language, &LanguageSelectionInMain::OpenLanuageSelectionPanel));
+  if (auto* caption = languageButton.transform().Find("Content/Label"))
+    Localize(*caption->gameObject().GetComponent<engine::Text>(), "language_settings_button");
 
   Button(panel, "SettingsClose", "", ButtonStyle::Icon, Place::At({1, 1}, {120, 120}, {-10, -10}), MenuSounds::Button,
          OnPages(&PageHandler::Close_Settings), IconKind::Close);
