@@ -16,21 +16,30 @@
 #include "scenes/menu/MenuScene.hpp"
 
 namespace game {
+namespace {
+
+// Position 0 belongs to the first-run language choice. Until the game has it, a title screen holds the place
+// and hands on to "AdsInitialization", and a plain start begins at "AdsInitialization" itself.
+constexpr const char* kFirstStartUpScene = "StartUp";
+
+}  // namespace
 
 void RegisterGameScenes(engine::Engine& engine) {
   BikeBuilder::ShareCatalogLooks();
   // Pictures the scene just built did not ask for are let go now that the old scene is gone.
   engine.AddSceneLoaded([](engine::Scene&) { LazyArt::SceneBuilt(); });
   engine.RegisterScene("AutomationTest", BuildAutomationTestScene);
-  // The game may open on the menu or the race without the start-up scene (the start scene is still the menu,
-  // and --scene), so each brings the ad service too; the first one made stays for the rest of the run.
+  // The game may open on the menu or the race without the start-up scene (--scene), so each brings the ad
+  // service too; the first one made stays for the rest of the run.
   engine.RegisterScene("MainMenu", [](engine::Scene& scene) {
     BuildAdsService(scene);
     BuildMenuScene(scene);
   });
   engine.RegisterScene("LevelSelectionSample", BuildLevelSelectionSampleScene);
+  engine.RegisterScene(kFirstStartUpScene, BuildStartUpScene);
   engine.RegisterScene("AdsInitialization", BuildAdsInitializationScene);
   engine.RegisterScene("Splash", BuildSplashScene);
+  engine.RegisterScene("PushController", BuildPushControllerScene);
   engine.RegisterScene("InGame", [](engine::Scene& scene) {
     // An autoplayed career rides on: the level a continue led to replaces the command line's level.
     if (RaceLaunch::autoplay && AutoPilot::continuedTo > 0) RaceLaunch::level = AutoPilot::continuedTo;
@@ -39,12 +48,13 @@ void RegisterGameScenes(engine::Engine& engine) {
     BuildInGameScene(scene);
     if (RaceLaunch::autoplay) scene.CreateObject("AutoPilot").AddComponent<AutoPilot>();
   });
-  // The shipped order. "LanguageStart" joins when it is built; until the chain is complete the game opens on
-  // the menu.
-  engine.SetBuildList({"LanguageStart", "Splash", "AdsInitialization", "MainMenu", "InGame"});
+  // The shipped order: the ad policy leaves "AdsInitialization" for position 1 and the race's home action
+  // opens position 3.
+  engine.SetBuildList({kFirstStartUpScene, "Splash", "AdsInitialization", "MainMenu", "InGame", "PushController",
+                       "LevelSelectionSample"});
 }
 
-const char* StartScene() { return "MainMenu"; }
+const char* StartScene() { return "AdsInitialization"; }
 
 int LevelCount() {
   LevelLibrary library;
