@@ -111,7 +111,7 @@ engine::GameObject& LoadingPicture(engine::GameObject& parent) {
   bar->fill = &fill;
   bar->seconds = Loading::kMenuDelaySeconds;
 
-  IconBox(picture, "Spinner", IconKind::Spinner, Place::Centre({80, 80}, {-150, -390}), palette::kOrange)
+  IconBox(picture, "Spinner", IconKind::Spinner, Place::Centre({80, 80}, {-130, -390}), palette::kOrange)
       .gameObject()
       ->AddComponent<Spin>();
   Localize(Label(picture, "Caption", "LOADING", Place::Centre({400, 80}, {60, -390}), TextLook{.size = 52}),
@@ -183,11 +183,11 @@ void BuildPushControllerScene(engine::Scene& scene) {
   StartUpSounds(scene);
   engine::GameObject& root = TitleScreen(scene, "PushCanvas");
   auto* push = root.AddComponent<PushController>();
-  engine::GameObject& card = Panel(root, "PushPanel", Place::Centre({1240, 620}, {0, -170}),
+  engine::GameObject& card = Panel(root, "PushPanel", Place::Centre({1240, 480}, {0, -240}),
                                    PanelStyle{.title = "NOTIFICATIONS", .header = palette::kOrange});
   LocalizeHeading(card, "startup_push_title");
   Localize(Body(card, "Text", "Hear from us when your daily reward and your free spin are ready.",
-                Place::Fill(70, 200, 70, kHeaderHeight + 30), 42),
+                Place::Fill(70, 190, 70, kHeaderHeight + 10), 42),
            "startup_push_text");
   const engine::Ref<PushController> page(push);
   LocalizeCaption(Button(card, "AllowNotifications", "ALLOW NOTIFICATIONS", ButtonStyle::Primary,

@@ -16,9 +16,15 @@ class MenuRoundTrip : public ::testing::Test {
  protected:
   void SetUp() override { dir_ = testsupport::MakeTempDir("roundtrip"); }
   testsupport::RunResult Run(std::vector<std::string> args, const std::string& script) {
-    std::vector<std::string> all{
-        "--headless", "--ads-fill", "0", "--data-dir",    dir_ + "/data", "--script", WriteFile(dir_, "script.txt", script),
-        "--report",   dir_ + "/r.json"};
+    std::vector<std::string> all{"--headless",
+                                 "--ads-fill",
+                                 "0",
+                                 "--data-dir",
+                                 dir_ + "/data",
+                                 "--script",
+                                 WriteFile(dir_, "script.txt", script),
+                                 "--report",
+                                 dir_ + "/r.json"};
     all.insert(all.end(), args.begin(), args.end());
     return RunDirtline(all);
   }
@@ -27,7 +33,7 @@ class MenuRoundTrip : public ::testing::Test {
 };
 
 TEST_F(MenuRoundTrip, TheBikeBoughtAndTheRaceChosenInTheMenuAreRaced) {
-  auto r = Run({}, R"(expect-scene MainMenu
+  auto r = Run({"--scene", "MainMenu"}, R"(expect-scene MainMenu
 set-pref totalCoins int 5000
 press Play
 wait 1.5
