@@ -15,7 +15,8 @@ class MenuSceneScript : public ::testing::Test {
  protected:
   void SetUp() override { dir_ = testsupport::MakeTempDir("menu"); }
   testsupport::RunResult Run(const std::string& script) {
-    return RunDirtline({"--headless", "--ads-fill", "0", "--scene", "MainMenu", "--data-dir", dir_ + "/data", "--script", WriteFile(dir_, "script.txt", script),
+    return RunDirtline({"--headless", "--ads-fill", "0", "--scene", "MainMenu", "--data-dir", dir_ + "/data", "--script",
+                        WriteFile(dir_, "script.txt", script),
                         "--report", dir_ + "/r.json"});
   }
   std::string dir_;
