@@ -7,7 +7,7 @@ namespace game {
 
 // Registers every scene builder of the game and the build list.
 void RegisterGameScenes(engine::Engine& engine);
-// The scene a plain start opens.
+// The scene a plain start opens: the start-up chain that leads to the menu.
 const char* StartScene();
 
 // What the asset folder holds, for checking a launch before the engine starts: the highest level number

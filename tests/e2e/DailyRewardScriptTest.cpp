@@ -19,8 +19,8 @@ class DailyRewardScript : public ::testing::Test {
  protected:
   void SetUp() override { dir_ = testsupport::MakeTempDir("daily"); }
   testsupport::RunResult Run(const std::string& now, const std::string& script) {
-    return RunDirtline({"--headless", "--ads-fill", "0", "--now", now, "--data-dir", dir_ + "/data", "--script",
-                        WriteFile(dir_, "script.txt", script)});
+    return RunDirtline({"--headless", "--ads-fill", "0", "--now", now, "--scene", "MainMenu", "--data-dir",
+                        dir_ + "/data", "--script", WriteFile(dir_, "script.txt", script)});
   }
   // The slice the wheel stopped on, from the run's log.
   int Slice(const testsupport::RunResult& r) {

@@ -44,7 +44,8 @@ expect-inactive PlayerSpinner
     script +=
         std::string(i <= size.opponents ? "expect-active" : "expect-inactive") + " Opponent" + std::to_string(i) + "\n";
   script += "wait-scene InGame 12\nframes 3\nexpect-inactive multiPlayerConnectingPage\n" + after;
-  return RunDirtline({"--headless", "--ads-fill", "0", "--seed", "4", "--data-dir", dir + "/data" + std::to_string(run),
+  return RunDirtline({"--headless", "--ads-fill", "0", "--seed", "4", "--scene", "MainMenu", "--data-dir",
+                      dir + "/data" + std::to_string(run),
                       "--script", WriteFile(dir, "script" + std::to_string(run) + ".txt", script), "--report",
                       dir + "/r.json"});
 }

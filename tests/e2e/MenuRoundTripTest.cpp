@@ -27,7 +27,7 @@ class MenuRoundTrip : public ::testing::Test {
 };
 
 TEST_F(MenuRoundTrip, TheBikeBoughtAndTheRaceChosenInTheMenuAreRaced) {
-  auto r = Run({}, R"(expect-scene MainMenu
+  auto r = Run({"--scene", "MainMenu"}, R"(expect-scene MainMenu
 set-pref totalCoins int 5000
 press Play
 wait 1.5

@@ -14,9 +14,9 @@ namespace {
 class MenuSceneScript : public ::testing::Test {
  protected:
   void SetUp() override { dir_ = testsupport::MakeTempDir("menu"); }
-  // No --scene: the game opens where a player's start opens it.
   testsupport::RunResult Run(const std::string& script) {
-    return RunDirtline({"--headless", "--ads-fill", "0", "--data-dir", dir_ + "/data", "--script", WriteFile(dir_, "script.txt", script),
+    return RunDirtline({"--headless", "--ads-fill", "0", "--scene", "MainMenu", "--data-dir", dir_ + "/data", "--script",
+                        WriteFile(dir_, "script.txt", script),
                         "--report", dir_ + "/r.json"});
   }
   std::string dir_;

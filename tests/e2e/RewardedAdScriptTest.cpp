@@ -104,7 +104,7 @@ quit
 )");
   ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
 
-  auto garage = Run({"--ads-fill", "0"}, R"(expect-scene MainMenu
+  auto garage = Run({"--ads-fill", "0", "--scene", "MainMenu"}, R"(expect-scene MainMenu
 press Play
 wait 1.5
 expect-active CarSelect

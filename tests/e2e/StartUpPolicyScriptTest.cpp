@@ -45,6 +45,10 @@ wait 4.5
 expect-active WelcomeGiftPage
 press claimBtnClick
 wait-scene Splash 12
+press okbtn
+wait-active AppOpenClose 4
+press AppOpenClose
+press privacyOk
 wait-scene MainMenu 5
 expect-pref totalCoins 500
 )");
@@ -70,7 +74,9 @@ expect-inactive WelcomeGiftPage
 wait 6.5
 expect-scene AdsInitialization
 wait-scene Splash 2
-wait-scene MainMenu 5
+wait-active AppOpenClose 4
+press AppOpenClose
+wait-scene MainMenu 6
 expect-pref totalCoins 500
 )");
   ASSERT_EQ(second.exitCode, 0) << second.out << second.err;

@@ -13,6 +13,7 @@
 #include "platform/engine/ui/Image.hpp"
 #include "scenes/kit/UiKit.hpp"
 #include "scenes/language/LanguagePages.hpp"
+#include "scenes/profile/ProfilePages.hpp"
 
 namespace game {
 
@@ -47,9 +48,12 @@ void BuildLanguageStartScene(engine::Scene& scene) {
   Title(selectionPanel, "Title", "DIRTLINE", Place::At({0.5f, 1}, {900, 130}, {0, -16}), 120);
   engine::GameObject& languagePanel = *BuildLanguagePanel(selectionPanel, LanguagePanelUse::StartUp).gameObject();
   manager.languageSelection = &languagePanel;
-  // The country panel joins here; the manager shows it first and it hands on to the language panel:
-  //   manager.countrySelection = &BuildCountryPanel(selectionPanel, languagePanel);
-  AddLanguagePageTo(*root.AddComponent<engine::FocusNavigator>(), root);
+  // The country panel comes first and hands on to the language panel when a country is confirmed.
+  engine::GameObject& countryPanel = BuildCountryPanel(selectionPanel, &languagePanel);
+  manager.countrySelection = &countryPanel;
+  auto& navigator = *root.AddComponent<engine::FocusNavigator>();
+  AddLanguagePageTo(navigator, root);
+  AddCountryPickerTo(navigator, countryPanel);
 }
 
 }  // namespace game
