@@ -42,7 +42,14 @@ class LanguageStartScript : public ::testing::Test {
 
 TEST_F(LanguageStartScript, AFirstStartPicksALanguageAndALaterOneAppliesItAfterSixSeconds) {
   auto first = RunStart("first", R"(wait 0.5
+expect-active countrySelection
+expect-inactive LanguagePanel
+press Country_Germany
+press Select
+frames 1
+expect-inactive countrySelection
 expect-active LanguagePanel
+expect-pref SelectedCountry Germany
 expect-text SelectedLanguage English
 press Language_fr
 press Language_de
@@ -127,6 +134,17 @@ expect-pref LanguageSelected 1
 
 TEST_F(LanguageStartScript, TheKeysReachTheLanguagePanelAtTheFirstStart) {
   auto keys = RunStart("keys", R"(wait 0.5
+expect-active countrySelection
+key Right down
+frames 1
+key Right up
+frames 1
+key Return down
+frames 1
+key Return up
+frames 2
+expect-active LanguagePanel
+expect-pref SelectedCountryIndex 0
 key Right down
 frames 1
 key Right up

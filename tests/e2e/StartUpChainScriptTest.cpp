@@ -1,5 +1,5 @@
-// A player's start through the real binary, without --scene: "AdsInitialization" with its consent form and
-// first-run welcome gift, the splash page's privacy notice, the loading page's acceptance and the menu four
+// A player's start through the real binary, without --scene: the language scene's country and language
+// panels, "AdsInitialization" with its consent form and first-run welcome gift, the splash page's privacy notice, the loading page's acceptance and the menu four
 // seconds after it; a second start goes straight through and greets the player back once.
 #include <gtest/gtest.h>
 
@@ -21,7 +21,16 @@ class StartUpChainScript : public ::testing::Test {
 };
 
 TEST_F(StartUpChainScript, AFirstStartAsksForEverythingOnceAndASecondGoesStraightThrough) {
-  auto first = Run("first", R"(expect-scene AdsInitialization
+  auto first = Run("first", R"(expect-scene LanguageStart
+wait-active countrySelection 1
+press Country_Brazil
+press Select
+wait-active LanguagePanel 1
+press Language_pt-BR
+press SelectLanguage
+wait-scene AdsInitialization 1
+expect-pref SelectedCountry Brazil
+expect-pref SelectedLanguage Português (Brasil)
 wait-active ConsentForm 3
 press ConsentAccept
 wait-active WelcomeGiftPage 6
@@ -60,7 +69,12 @@ expect-pref totalCoins 500
 )");
   ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
 
-  auto second = Run("second", R"(wait-scene Splash 14
+  auto second = Run("second", R"(expect-scene LanguageStart
+frames 2
+expect-inactive SelectionPanel
+wait-scene AdsInitialization 6.5
+expect-log Locale set to: Portuguese (Brazil) (pt-BR)
+wait-scene Splash 14
 expect-inactive privacypol
 wait 1.1
 expect-active Loadingscene

@@ -73,12 +73,13 @@ TEST_F(LanguageSelectionManagerTest, AFirstRunShowsTheCountryPanelFirstOrTheLang
 
 TEST_F(LanguageSelectionManagerTest, AFirstRunWaitsForThePlayer) {
   OpenStartScene();
-  EXPECT_TRUE(Shown("LanguagePanel"));
+  EXPECT_TRUE(Shown("countrySelection"));  // the country first, then the language
+  EXPECT_FALSE(Shown("LanguagePanel"));
   EXPECT_TRUE(Shown("SelectionPanel"));
   EXPECT_FALSE(Shown("Waiting"));
   RunSeconds(10);
   EXPECT_EQ(SceneName(), "LanguageStart");
-  EXPECT_TRUE(Shown("LanguagePanel"));
+  EXPECT_TRUE(Shown("countrySelection"));
   EXPECT_FALSE(prefs_.HasKey("LanguageSelected"));
 }
 

@@ -76,9 +76,10 @@ TEST_F(StartUpChain, ALaterStartKeepsOneOfEachServiceFromTheStartUpSceneToTheRac
   engine::Prefs::SetString("IsGotWelcomeGift", "true");
   engine::Prefs::SetInt("privacy", 1);
   engine::Prefs::SetInt("privacyPanel", 1);
+  engine::Prefs::SetInt("LanguageSelected", 1);
   engine_->LoadSceneNow(game::StartScene());
-  // The data folder is new, so the consent form asks once.
-  for (int frame = 0; frame < 5 * 60 && !engine::GameObject::Find("ConsentAccept"); ++frame) Step();
+  // The language scene goes on after 6 s; the data folder is new, so the consent form asks once.
+  for (int frame = 0; frame < 11 * 60 && !engine::GameObject::Find("ConsentAccept"); ++frame) Step();
   ASSERT_TRUE(engine::Ui::PressByName("ConsentAccept"));
   const std::map<std::string, int> once{{"AdManager", 1}, {"AdsManager", 1}, {"TimerClass", 1}};
   RunUntilScene("Splash", 16);

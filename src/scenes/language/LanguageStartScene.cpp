@@ -8,6 +8,7 @@
 #include "platform/engine/Prefs.hpp"
 #include "platform/engine/Scene.hpp"
 #include "platform/engine/render/Camera.hpp"
+#include "platform/engine/ui/Button.hpp"
 #include "platform/engine/ui/Canvas.hpp"
 #include "platform/engine/ui/FocusNavigator.hpp"
 #include "platform/engine/ui/Image.hpp"
@@ -54,6 +55,8 @@ void BuildLanguageStartScene(engine::Scene& scene) {
   auto& navigator = *root.AddComponent<engine::FocusNavigator>();
   AddLanguagePageTo(navigator, root);
   AddCountryPickerTo(navigator, countryPanel);
+  if (engine::Transform* select = countryPanel.transform().Find("Panel/Select"))
+    navigator.SetFirstFocus(countryPanel, *select->gameObject().GetComponent<engine::Button>());
 }
 
 }  // namespace game
