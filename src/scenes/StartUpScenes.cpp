@@ -13,6 +13,7 @@
 #include "scenes/PolicyObjects.hpp"
 #include "scenes/kit/UiKit.hpp"
 #include "scenes/menu/MenuPages.hpp"
+#include "screen/FullScreenController.hpp"
 
 namespace game {
 namespace {
@@ -39,6 +40,7 @@ engine::GameObject& TitleScreen(engine::Scene& scene, const char* canvasName) {
 }  // namespace
 
 void BuildAdsInitializationScene(engine::Scene& scene) {
+  scene.CreateObject("FullScreenController").AddComponent<FullScreenController>();
   auto* sounds = scene.CreateObject("AudioClipManager").AddComponent<AudioClipManager>();
   for (const char* clip : {"music_menu", "ui_click"}) sounds->Sounds.push_back(engine::AudioClip::Load(clip));
   engine::GameObject& root = TitleScreen(scene, "StartCanvas");
