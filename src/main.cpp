@@ -6,6 +6,8 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "career/DateTimeExtension.hpp"
 #include "platform/engine/Application.hpp"
@@ -51,6 +53,21 @@ const CLI::Validator kNow(
       return game::datetime::Parse(text) ? "" : "expected a date and time like 2027-01-02T10:00:00Z, got " + text;
     },
     "DATETIME");
+
+// "WxH", each side from 16 to 16384 pixels.
+std::optional<std::pair<int, int>> ParseScreenSize(const std::string& text) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) return std::nullopt;
+  const auto w = ParseWhole<int>(text.substr(0, x)), h = ParseWhole<int>(text.substr(x + 1));
+  if (!w || !h || *w < 16 || *h < 16 || *w > 16384 || *h > 16384) return std::nullopt;
+  return std::pair{*w, *h};
+}
+
+const CLI::Validator kScreenSize(
+    [](std::string& text) -> std::string {
+      return ParseScreenSize(text) ? "" : "expected a size like 1280x720 (16 to 16384 pixels a side), got " + text;
+    },
+    "WxH");
 
 const CLI::Validator kFillRate(
     [](std::string& text) -> std::string {
@@ -111,6 +128,11 @@ int main(int argc, char** argv) {
   app.add_option("--script", options.script, "Automation script to run")->check(CLI::ExistingFile);
   app.add_option("--report", options.report, "Write a JSON report here on exit");
   app.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame here on exit");
+  std::string screenSize;
+  app.add_option("--window", screenSize,
+                 "Screen size in pixels, e.g. 1024x768: the window's size (instead of where it was left), or the "
+                 "headless screen's")
+      ->check(kScreenSize);
   auto* levelOption = app.add_option("--level", game::RaceLaunch::level, "Level of a race entered directly (from 1)");
   app.add_option("--racers", game::RaceLaunch::racers, "Racers in a race entered directly")
       ->check(CLI::IsMember({1, 2, 4, 6}));
@@ -169,6 +191,7 @@ int main(int argc, char** argv) {
                          std::chrono::duration<double>(engine::Time::realtimeSinceStartup));
     });
   }
+  if (const auto size = ParseScreenSize(screenSize)) std::tie(options.screenWidth, options.screenHeight) = *size;
   if (!seconds.empty()) options.seconds = ParseWhole<double>(seconds).value_or(0);
   if (options.scene.empty()) options.scene = game::StartScene();
 

@@ -55,7 +55,8 @@ const std::vector<Source>& Tree() {
   return tree;
 }
 
-const std::set<std::string> kSubsystems{"race", "career", "menu", "ads", "promo", "profile", "language", "ui"};
+const std::set<std::string> kSubsystems{"race",    "career",   "menu", "ads",   "promo",
+                                        "profile", "language", "ui",   "screen"};
 
 std::string FolderOf(const std::string& target) { return target.substr(0, target.find('/')); }
 

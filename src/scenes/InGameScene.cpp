@@ -28,6 +28,7 @@
 #include "scenes/RacerPictures.hpp"
 #include "scenes/controls/ControlsOverlay.hpp"
 #include "scenes/race/RaceScreen.hpp"
+#include "screen/UIResolutionSet.hpp"
 
 namespace game {
 namespace {
@@ -106,6 +107,12 @@ void BuildInGameScene(engine::Scene& scene) {
   RaceEffects::ConfigureSnowfall(*snowfall, kCameraSize * 2 * 16 / 9, kCameraSize * 2);
   snowfall->sortingOrder = ArtOrder::kEffects;
   gm->snowParticleEffect = &snow;
+  // Set for a 16:9 view: the snow's emitter spans the view's width, and the camera's lead on the bike keeps
+  // the same share of the width on wider and narrower screens.
+  auto* screenFit = scene.CreateObject("UIResolutionSet").AddComponent<UIResolutionSet>();
+  screenFit->UICamera = camera;
+  screenFit->UIObjects = {{&snow, TransformProperty::SCALE, Direction::X, 0.0f},
+                          {&cameraObject, TransformProperty::POSITION, Direction::X, 0.0f}};
 
   // Levels, each moved so its start is at the origin, all hidden until one is chosen. Each takes the place
   // of its number, so a missing or damaged file leaves its place empty and moves no other level.

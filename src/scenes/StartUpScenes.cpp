@@ -19,6 +19,7 @@
 #include "scenes/PolicyObjects.hpp"
 #include "scenes/kit/UiKit.hpp"
 #include "scenes/menu/MenuPages.hpp"
+#include "screen/FullScreenController.hpp"
 #include "startup/Loading.hpp"
 #include "startup/LoadingBar.hpp"
 #include "startup/PrivacyLink.hpp"
@@ -130,6 +131,7 @@ void BuildStartUpScene(engine::Scene& scene) {
 }
 
 void BuildAdsInitializationScene(engine::Scene& scene) {
+  scene.CreateObject("FullScreenController").AddComponent<FullScreenController>();
   StartUpSounds(scene);
   engine::GameObject& root = TitleScreen(scene, "StartCanvas");
   BuildAdsService(scene);

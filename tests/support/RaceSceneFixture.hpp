@@ -18,9 +18,7 @@ class RaceSceneFixture : public EngineFixture {
   void SetUp() override {
     EngineFixture::SetUp();
     engine::Prefs::Bind(&prefs_);
-    engine::DriverOptions options;
-    options.headless = true;
-    platform_.Create(*engine_, options);
+    platform_.Create(*engine_, PlatformOptions());
     game::RegisterGameScenes(*engine_);
     // The scenes bring the live ad service; a shown ad would hold the game, and these tests are not about
     // ads: none is served unless a test asks.
@@ -35,6 +33,12 @@ class RaceSceneFixture : public EngineFixture {
     game::RaceLaunch::level = 1;
     game::RaceLaunch::racers = 2;
     EngineFixture::TearDown();
+  }
+  // Headless; a fixture may give its screen another size.
+  virtual engine::DriverOptions PlatformOptions() const {
+    engine::DriverOptions options;
+    options.headless = true;
+    return options;
   }
   // Loads the race on `level` with `racers` and runs its first frame.
   game::GameManager& Enter(int level, int racers = 2) {

@@ -253,7 +253,7 @@ int Driver::Run(const std::function<void(Engine&)>& registerScenes) {
         std::cerr << error << "\n";
         exitCode = 1;
       } else {
-        script->SetHooks({hooks_.touch, hooks_.key, hooks_.screenshot});
+        script->SetHooks({hooks_.touch, hooks_.key, hooks_.screenshot, hooks_.resize});
       }
     }
 

@@ -24,6 +24,10 @@ struct DriverOptions {
   std::string script;
   std::string report;
   std::string screenshot;  // written when the run ends
+  // The screen size in pixels: the window's first size, or the headless screen's; 0 x 0: the window's saved
+  // or fitted place, and 1280 x 720 headless.
+  int screenWidth = 0;
+  int screenHeight = 0;
 };
 
 // Optional parts that other modules plug in (window, renderer, input...); the driver runs without them.
@@ -31,6 +35,8 @@ struct DriverHooks {
   std::function<void(Engine&, const DriverOptions&)> createModules;
   std::function<void()> destroyModules;
   std::function<bool(const std::string& file, std::string* why)> screenshot;  // why: the reason it failed
+  // Resizes the window, or the headless screen.
+  std::function<bool(int width, int height, std::string* why)> resize;
   std::function<bool(const std::string& name, bool down)> touch;
   std::function<bool(const std::string& key, bool down)> key;
   std::function<void(double frameStart)> pace;  // windowed frame pacing; default sleeps to the target rate

@@ -39,14 +39,25 @@ void Platform::Create(Engine& engine, const DriverOptions& options) {
   Destroy();
   modules_ = std::make_unique<Modules>();
   Modules& m = *modules_;
-  if (!options.headless) m.window = std::make_unique<Window>();
+  if (!options.headless) {
+    WindowSettings settings;
+    settings.width = options.screenWidth;
+    settings.height = options.screenHeight;
+    settings.placeFile = (std::filesystem::path(Application::persistentDataPath()) / "window.json").string();
+    m.window = std::make_unique<Window>(std::move(settings));
+  }
   m.input = std::make_unique<InputModule>(engine);
   if (m.window) m.input->AttachWindow(*m.window);
   m.ui = std::make_unique<UiModule>(engine);
   m.physics = std::make_unique<PhysicsWorld>();
   m.tweens = std::make_unique<TweenModule>(engine);
   m.audio = std::make_unique<AudioSystem>(options.headless ? AudioBackend::Headless : AudioBackend::Device);
-  m.renderer = m.window ? std::make_unique<Renderer>(*m.window) : std::make_unique<Renderer>();
+  if (m.window)
+    m.renderer = std::make_unique<Renderer>(*m.window);
+  else if (options.screenWidth > 0 && options.screenHeight > 0)
+    m.renderer = std::make_unique<Renderer>(options.screenWidth, options.screenHeight);
+  else
+    m.renderer = std::make_unique<Renderer>();
 
   const std::filesystem::path data = Application::persistentDataPath();
   Analytics::SetOutputFile((data / "analytics.jsonl").string());
@@ -77,6 +88,15 @@ DriverHooks Platform::Hooks() {
   hooks.screenshot = [this](const std::string& file, std::string* why) {
     if (modules_ && modules_->renderer) return modules_->renderer->SaveScreenshot(file, why);
     if (why) *why = "there is no renderer";
+    return false;
+  };
+  hooks.resize = [this](int width, int height, std::string* why) {
+    if (modules_ && modules_->window) return modules_->window->Resize(width, height, why);
+    if (modules_ && modules_->renderer) {
+      modules_->renderer->Resize(width, height);
+      return true;
+    }
+    if (why) *why = "there is no screen";
     return false;
   };
   hooks.touch = [](const std::string& name, bool down) { return Input::TouchObject(name, down); };

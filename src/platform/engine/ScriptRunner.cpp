@@ -75,8 +75,16 @@ constexpr Arity kVerbs[] = {
     {"key", 2, 2},           {"set-pref", 3, 1000},    {"expect-scene", 1, 1},  {"expect-active", 1, 1},
     {"expect-inactive", 1, 1}, {"expect-text", 1, 1000}, {"expect-pref", 2, 1000}, {"expect-log", 1, 1000},
     {"wait-active", 2, 2},   {"wait-scene", 2, 2},     {"screenshot", 1, 1},    {"dump-prefs", 0, 0},
-    {"app-state", 1, 1},     {"quit", 0, 0},
+    {"app-state", 1, 1},     {"quit", 0, 0},           {"resize", 2, 2},
 };
+
+// A side of a screen: a whole number of pixels from 16 to 16384.
+std::optional<int> ScreenSide(const std::string& text) {
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 16 || value > 16384) return std::nullopt;
+  return value;
+}
 
 std::string PrefValueText(const PrefsEntry& e) {
   switch (e.type) {
@@ -165,6 +173,11 @@ std::unique_ptr<ScriptRunner> ScriptRunner::FromText(const std::string& text, st
     }
     if (cmd.verb == "app-state" && cmd.args[0] != "background" && cmd.args[0] != "foreground") {
       error = fmt::format("script line {}: expected background or foreground, got \"{}\"", number, cmd.args[0]);
+      return nullptr;
+    }
+    if (cmd.verb == "resize" && (!ScreenSide(cmd.args[0]) || !ScreenSide(cmd.args[1]))) {
+      error = fmt::format("script line {}: expected a width and a height from 16 to 16384 pixels, got {} x {}",
+                          number, cmd.args[0], cmd.args[1]);
       return nullptr;
     }
     runner->commands_.push_back(std::move(cmd));
@@ -358,6 +371,15 @@ bool ScriptRunner::Execute(const ScriptCommand& cmd, double now) {
     std::string why = "no screenshot";
     if (!hooks_.screenshot || !hooks_.screenshot(a[0], &why)) {
       Fail(cmd, fmt::format("a screenshot written to {}", a[0]), why);
+      return false;
+    }
+    return true;
+  }
+  if (verb == "resize") {
+    std::string why = "nothing to resize";
+    const int width = ScreenSide(a[0]).value_or(0), height = ScreenSide(a[1]).value_or(0);
+    if (!hooks_.resize || !hooks_.resize(width, height, &why)) {
+      Fail(cmd, fmt::format("a screen of {} x {}", width, height), why);
       return false;
     }
     return true;

@@ -4,6 +4,7 @@
 //   set-pref KEY int|float|string VALUE | expect-scene NAME | expect-active NAME | expect-inactive NAME
 //   expect-text NAME TEXT | expect-pref KEY VALUE | expect-log TEXT | wait-active NAME SECONDS
 //   wait-scene NAME SECONDS | screenshot FILE | dump-prefs | app-state background|foreground | quit
+//   resize WIDTH HEIGHT (the window, or the headless screen, in pixels)
 // Arguments may be double-quoted to hold spaces; TEXT and VALUE take the rest of the line. A UTF-8 byte-order
 // mark at the start is skipped.
 // Waits count simulated wall-clock seconds: frames keep running whatever the time scale.
@@ -33,6 +34,7 @@ struct ScriptHooks {
   std::function<bool(const std::string& name, bool down)> touch;
   std::function<bool(const std::string& key, bool down)> key;
   std::function<bool(const std::string& file, std::string* why)> screenshot;
+  std::function<bool(int width, int height, std::string* why)> resize;
 };
 
 class ScriptRunner {

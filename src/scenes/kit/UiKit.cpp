@@ -140,6 +140,8 @@ engine::Canvas& MakeCanvas(engine::Scene& scene, std::string name, int sortingOr
   canvas->referenceResolution = {1920, 1080};
   canvas->scaleMode = engine::CanvasScaleMode::ScaleWithScreenSize;
   canvas->matchWidthOrHeight = 0.5f;
+  // The pages are laid out for 16:9; from 4:3 to 21:9 the whole of that box stays on screen.
+  canvas->screenMatchMode = engine::CanvasScreenMatchMode::Expand;
   canvas->sortingOrder = sortingOrder;
   return *canvas;
 }

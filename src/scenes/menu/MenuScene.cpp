@@ -33,6 +33,7 @@
 #include "scenes/language/LanguagePages.hpp"
 #include "scenes/menu/MenuPages.hpp"
 #include "scenes/profile/ProfilePages.hpp"
+#include "screen/UIResolutionSet.hpp"
 
 namespace game {
 
@@ -166,6 +167,13 @@ void BuildMenuScene(engine::Scene& scene) {
   stage.camera = camera;
   engine::GameObject& menuEnvironment = MenuEnvironment(scene, catalog, *menu);
   engine::GameObject& upgradeEnvironment = GarageEnvironment(scene, catalog, stage);
+  // Spaced for 16:9: the bikes on show spread or close up with the width, so the side ones stay in view on
+  // 4:3, and the garage's bike keeps beside its panel.
+  auto* screenFit = scene.CreateObject("UIResolutionSet").AddComponent<UIResolutionSet>();
+  screenFit->UICamera = camera;
+  for (const engine::Ref<engine::GameObject>& bike : menu->bikes)
+    screenFit->UIObjects.push_back({bike, TransformProperty::POSITION, Direction::X, 0.0f});
+  screenFit->UIObjects.push_back({stage.myCar, TransformProperty::POSITION, Direction::X, 0.0f});
   Upgrade* garage = nullptr;
   engine::GameObject& upgradePage = BuildGaragePage(root, stage, garage);
   ModeSelection* modes = nullptr;

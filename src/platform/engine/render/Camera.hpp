@@ -21,6 +21,9 @@ class Camera : public Component {
   ~Camera() override;
 
   float orthographicSize = 5.0f;
+  // Scene data may ask for a perspective view; this engine draws every camera flat all the same, but tools
+  // that measure the view in world units (screen correction) refuse a camera marked false.
+  bool orthographic = true;
   Color backgroundColor = Color::Hex(0x5EB6F0);
   float depth = 0.0f;
   std::uint32_t cullingMask = 0xFFFFFFFFu;  // bit n: layer n

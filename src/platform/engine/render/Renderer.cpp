@@ -646,6 +646,7 @@ void Renderer::DrawFrame() {
   for (ScreenLayer* l : ScreenLayer::All())
     if (l->ScreenLayerVisible()) im.layers.push_back(l);
   std::sort(im.layers.begin(), im.layers.end(), [](const ScreenLayer* a, const ScreenLayer* b) {
+    if (a->ScreenLayerBand() != b->ScreenLayerBand()) return a->ScreenLayerBand() < b->ScreenLayerBand();
     if (a->ScreenSortingOrder() != b->ScreenSortingOrder()) return a->ScreenSortingOrder() < b->ScreenSortingOrder();
     return a->screenLayerCreation() < b->screenLayerCreation();
   });

@@ -1,6 +1,6 @@
 #pragma once
-// Something that draws in screen space after every world camera: the interface's canvases. Layers draw in
-// ascending ScreenSortingOrder (then creation order). A layer registers itself while it exists and says
+// Something that draws in screen space after every world camera: the interface's canvases. Layers draw by
+// band, then in ascending ScreenSortingOrder (then creation order). A layer registers itself while it exists and says
 // whether it wants drawing this frame.
 //
 // DrawScreen receives a context whose space is target pixels, origin at the bottom-left, y up, size
@@ -20,6 +20,8 @@ class ScreenLayer {
   ScreenLayer& operator=(const ScreenLayer&) = delete;
 
   virtual int ScreenSortingOrder() const = 0;
+  // Lower bands draw first whatever their sorting order (camera-drawn canvases under overlays).
+  virtual int ScreenLayerBand() const { return 1; }
   virtual bool ScreenLayerVisible() const = 0;
   virtual void DrawScreen(RenderContext& context) = 0;
 

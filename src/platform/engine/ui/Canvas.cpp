@@ -6,6 +6,7 @@
 #include "platform/engine/Application.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "platform/engine/render/Camera.hpp"
 #include "platform/engine/render/RenderContext.hpp"
 #include "platform/engine/ui/CanvasGroup.hpp"
 #include "platform/engine/ui/Graphic.hpp"
@@ -126,6 +127,8 @@ const std::vector<Canvas*>& Canvas::All() { return Registry(); }
 float Canvas::ScaleFactorFor(Vector2 screen) const {
   if (scaleMode == CanvasScaleMode::ConstantPixelSize) return std::max(1e-4f, constantScaleFactor);
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
+  if (screenMatchMode == CanvasScreenMatchMode::Expand)
+    return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
   // Blending the logarithms keeps e.g. a screen twice as wide and half as tall at scale 1 for match 0.5.
   float logW = std::log2(screen.x / referenceResolution.x);
   float logH = std::log2(screen.y / referenceResolution.y);
@@ -134,7 +137,7 @@ float Canvas::ScaleFactorFor(Vector2 screen) const {
 }
 
 Canvas::ScaleInputs Canvas::CurrentScaleInputs() const {
-  return {ScreenSize(), referenceResolution, matchWidthOrHeight, constantScaleFactor, scaleMode};
+  return {ScreenSize(), referenceResolution, matchWidthOrHeight, constantScaleFactor, scaleMode, screenMatchMode};
 }
 
 float Canvas::scaleFactor() const {
@@ -218,15 +221,22 @@ void Canvas::UpdateLayout() {
 std::vector<Canvas*> Canvas::RootCanvasesFrontToBack() {
   std::vector<Canvas*> out;
   for (Canvas* c : Registry())
-    if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
+    if (c->ScreenLayerVisible()) out.push_back(c);
   std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
+    if (a->ScreenLayerBand() != b->ScreenLayerBand()) return a->ScreenLayerBand() > b->ScreenLayerBand();
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder > b->sortingOrder;
     return a->screenLayerCreation() > b->screenLayerCreation();
   });
   return out;
 }
 
-bool Canvas::ScreenLayerVisible() const { return isActiveAndEnabled() && isRootCanvas(); }
+bool Canvas::ScreenLayerVisible() const {
+  if (!isActiveAndEnabled() || !isRootCanvas()) return false;
+  if (renderMode == CanvasRenderMode::ScreenSpaceCamera && worldCamera) return worldCamera->isActiveAndEnabled();
+  return true;
+}
+
+int Canvas::ScreenLayerBand() const { return renderMode == CanvasRenderMode::ScreenSpaceCamera && worldCamera ? 0 : 1; }
 
 void Canvas::DrawScreen(RenderContext& context) {
   Vector2 target = context.targetSize();

@@ -3,9 +3,9 @@
 // canvas units ("reference pixels"): with ScaleWithScreenSize the canvas is referenceResolution big when the
 // screen has that size, and otherwise one canvas unit covers scaleFactor() screen pixels, where the scale
 // blends the width and height ratios logarithmically by matchWidthOrHeight (0: follow the width, 1: the
-// height). The canvas drives its own Transform so that world positions of its widgets are screen pixels
-// (origin bottom-left), like the usual engine. Canvases draw after every camera, in ascending sortingOrder.
-// A canvas under another canvas is part of that one (drawn and hit in its hierarchy order).
+// height), or with Expand takes the smaller of the two. The canvas drives its own Transform so that world positions of
+// its widgets are screen pixels (origin bottom-left), like the usual engine. Canvases draw after every camera, in
+// ascending sortingOrder. A canvas under another canvas is part of that one (drawn and hit in its hierarchy order).
 #include <vector>
 
 #include "platform/engine/Component.hpp"
@@ -16,6 +16,14 @@
 namespace engine {
 
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+// ScaleWithScreenSize: blend the width and height ratios by matchWidthOrHeight, or Expand: take the smaller
+// ratio, so the whole reference box is on every screen shape and only grows the other way.
+enum class CanvasScreenMatchMode { MatchWidthOrHeight, Expand };
+// Overlay canvases draw over everything; a camera-space canvas draws with its camera: under every overlay
+// canvas, and not at all while that camera is off. Without a camera it draws as an overlay.
+enum class CanvasRenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
+
+class Camera;
 
 class Canvas : public Component, public ScreenLayer {
  public:
@@ -25,8 +33,11 @@ class Canvas : public Component, public ScreenLayer {
   Vector2 referenceResolution{1920.0f, 1080.0f};
   CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
   float matchWidthOrHeight = 0.5f;
+  CanvasScreenMatchMode screenMatchMode = CanvasScreenMatchMode::MatchWidthOrHeight;
   float constantScaleFactor = 1.0f;  // ConstantPixelSize only
   int sortingOrder = 0;
+  CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
+  Ref<Camera> worldCamera;  // ScreenSpaceCamera only
 
   // Screen pixels per canvas unit, for the current screen (Application's screen size) or a given one.
   float scaleFactor() const;
@@ -56,10 +67,11 @@ class Canvas : public Component, public ScreenLayer {
   // and objects scaled to nothing are passed over.
   void Raycast(Vector2 screenPoint, std::vector<GameObject*>& hits) const;
 
-  // Root canvases on active objects, front-most (drawn last) first.
+  // Root canvases being drawn, front-most (drawn last) first.
   static std::vector<Canvas*> RootCanvasesFrontToBack();
 
   int ScreenSortingOrder() const override { return sortingOrder; }
+  int ScreenLayerBand() const override;
   bool ScreenLayerVisible() const override;
   void DrawScreen(RenderContext& context) override;
 
@@ -72,6 +84,7 @@ class Canvas : public Component, public ScreenLayer {
     Vector2 screen, referenceResolution;
     float matchWidthOrHeight, constantScaleFactor;
     CanvasScaleMode scaleMode;
+    CanvasScreenMatchMode screenMatchMode;
     bool operator==(const ScaleInputs&) const = default;
   };
   ScaleInputs CurrentScaleInputs() const;
