@@ -152,7 +152,13 @@ TEST_F(DebianPackage, InstalledFromTheDebItStartsAndWritesOnlyToItsDataFolder) {
   const std::string dataHome = scratch_ + "/data";
   const std::string cwd = scratch_ + "/cwd";
   for (const std::string& folder : {home, dataHome, cwd}) fs::create_directories(folder);
-  const std::string script = WriteFile(scratch_, "first.txt", R"(wait-active ConsentForm 3
+  const std::string script = WriteFile(scratch_, "first.txt", R"(wait-active countrySelection 1
+press Select
+wait-active LanguagePanel 1
+frames 2
+press SelectLanguage
+wait-scene AdsInitialization 1
+wait-active ConsentForm 3
 press ConsentAccept
 wait-active WelcomeGiftPage 6
 press claimBtnClick
