@@ -185,6 +185,8 @@ GameObject& BuildAvatarPage(GameObject& canvasRoot, AvatarSelection*& page) {
   page = &avatars;
   GameObject& panel =
       Panel(dim, "Panel", Place::Centre(kPageSize, kPageOffset), PanelStyle{.title = "CHOOSE YOUR RIDER"});
+  // On a first start the page covers the daily reward's panel too: opaque, so none of that shows through.
+  if (auto* face = panel.GetComponent<engine::Image>()) face->color.a = 1;
   LocalizeTitle(panel, "profile_avatar_title");
 
   GameObject& grid = Box(panel, "Avatars", Place::Centre({kPageSize.x, 320}, {0, 120}));
