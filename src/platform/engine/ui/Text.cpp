@@ -12,6 +12,19 @@ namespace {
 int Row(TextAnchor a) { return static_cast<int>(a) / 3; }     // 0 upper, 1 middle, 2 lower
 int Column(TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
 
+float LongestWordWidth(const TextStyle& style, std::string_view text) {
+  float widest = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find_first_of(" \n", start);
+    if (end == std::string_view::npos) end = text.size();
+    if (end > start)
+      widest = std::max(widest, FontLibrary::Get().MeasureText(style, text.substr(start, end - start)).x);
+    start = end + 1;
+  }
+  return widest;
+}
+
 }  // namespace
 
 TextStyle Text::Style(float size) const {
@@ -39,8 +52,13 @@ float Text::ResolvedFontSize(Rect rect) const {
   float lo = std::min(bestFitMinSize, hi);
   if (fitSize_ >= 0 && fitText_ == text && fitRect_ == rect && fitFrom_ == hi && fitMin_ == lo) return fitSize_;
   auto fits = [&](float size) {
-    Vector2 s = FontLibrary::Get().MeasureText(Style(size), text, wrap ? rect.width : 0);
-    return s.x <= rect.width + 0.5f && s.y <= rect.height + 0.5f;
+    TextStyle style = Style(size);
+    Vector2 s = FontLibrary::Get().MeasureText(style, text, wrap ? rect.width : 0);
+    if (s.x > rect.width + 0.5f || s.y > rect.height + 0.5f) return false;
+    if (!wrap) return true;
+    // Wrapped text shrinks further rather than break a word between its letters.
+    style.wrap = false;
+    return LongestWordWidth(style, text) <= rect.width + 0.5f;
   };
   float best = lo;
   if (fits(hi)) {

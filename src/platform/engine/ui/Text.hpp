@@ -1,7 +1,8 @@
 #pragma once
 // A label: text in League Spartan (Title) or Noto Sans (Body) at fontSize canvas units, aligned in its rect,
 // wrapped at the rect's width unless wrap is off, with an optional outline and drop shadow for text over the
-// world. bestFit shrinks (or grows up to bestFitMaxSize) the size so the text fits the rect. An input field
+// world. bestFit shrinks (or grows up to bestFitMaxSize) the size so the text fits the rect, wrapped text
+// so far that no word has to break between its letters. An input field
 // shows its caret through the caret fields.
 #include <string>
 
