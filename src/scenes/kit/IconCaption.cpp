@@ -9,6 +9,8 @@ namespace game::kit {
 
 namespace {
 constexpr float kSideRoom = 48;  // kept clear at the face's two ends together
+// The caption's box is a little wider than its letters: the best fit keeps a word clear of its box's edges.
+constexpr float kCaptionSlack = 1.08f;
 }  // namespace
 
 void IconCaption::Layout() {
@@ -17,7 +19,7 @@ void IconCaption::Layout() {
   laidOut_ = text->text;
   done_ = true;
   const float room = std::max(face.x - kSideRoom - iconSide - gap, 10.0f);
-  const float width = std::min(text->PreferredSize().x, room);
+  const float width = std::min(text->PreferredSize().x * kCaptionSlack, room);
   const float group = iconSide + gap + width;
   const float left = -group * 0.5f;
   if (engine::RectTransform* rt = captionRect.get()) {

@@ -59,7 +59,7 @@ engine::GameObject& BuildFreeCoinsPanel(engine::GameObject& canvasRoot) {
     buttons.RewardCoinsButtons.emplace_back(
         &Localize(Button(
                       card, fmt::format("FreeCoins{}", i + 1), "WATCH", ButtonStyle::Primary,
-                      Place::At({0.5f, 0}, {230, 120}, {0, 30}), MenuSounds::Button,
+                      Place::At({0.5f, 0}, {250, 120}, {0, 30}), MenuSounds::Button,
                       [reward] { AskRewardedAd(reward); }, IconKind::Video),
                   "watch"));
     engine::Image& used = ImageBox(card, "Used", Place::Fill(), palette::kDim, 28);

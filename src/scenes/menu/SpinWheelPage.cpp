@@ -16,6 +16,7 @@
 #include "platform/engine/audio/AudioSource.hpp"
 #include "platform/engine/ui/Button.hpp"
 #include "platform/engine/ui/Image.hpp"
+#include "platform/engine/ui/RectTransform.hpp"
 #include "platform/engine/ui/Text.hpp"
 #include "scenes/kit/UiKit.hpp"
 #include "scenes/menu/MenuPages.hpp"
@@ -80,7 +81,11 @@ engine::GameObject& WheelDisc(engine::GameObject& parent, SpinWheelManager& whee
                                 Place::Centre({140, 84}, {along.x * labelAt, along.y * labelAt}),
                                 TextLook{.size = 44, .outline = 4, .shadow = true});
     label.gameObject()->transform().localEulerAngles.z = centre - 90.0f + kLabelTilt;
-    if (slice.key) Localize(label, slice.key);
+    if (slice.key) {
+      // A word is wider than a number of the same letters: it keeps clear of the slices either side.
+      label.gameObject()->GetComponent<engine::RectTransform>()->sizeDelta.x = 110;
+      Localize(label, slice.key);
+    }
     engine::Image& icon =
         ImageBox(disc, "Icon" + std::to_string(i), Place::Centre({64, 64}, {along.x * iconAt, along.y * iconAt}),
                  engine::Color::white());

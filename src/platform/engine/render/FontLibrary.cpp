@@ -346,9 +346,13 @@ struct FontLibrary::Impl {
   }
 
   // Renders runs into one coverage mask of `width` x `height`; `outline` > 0 draws the outline glyphs instead.
+  // `trim`: rows cut off the top. Borrowed letters with a taller font (Noto beside League Spartan) would push
+  // the baseline down and sit lower than the face's own; the empty rows above the face's ascent go, so the
+  // baseline stays where the face's own letters have it. A negative `trim` finds the rows to cut (the fill
+  // pass) and reports them; the outline pass cuts the same.
   std::vector<std::uint8_t> RasteriseLine(FontFace face, TTF_Font* main, const std::string& mainPath, int size,
-                                          const std::string& text, int outline, float& advance, int& width,
-                                          int& height) {
+                                          const std::string& text, int outline, float& advance, int& width, int& height,
+                                          int& trim) {
     std::vector<Run> runs;
     SplitRuns(face, main, size, text, runs);
     struct Piece {
@@ -399,6 +403,18 @@ struct FontLibrary::Impl {
       }
       SDL_UnlockSurface(p.surface);
       SDL_FreeSurface(p.surface);
+    }
+    if (trim < 0) {
+      int firstInk = 0;
+      while (firstInk < height && std::all_of(px.begin() + static_cast<std::ptrdiff_t>(firstInk) * width,
+                                              px.begin() + static_cast<std::ptrdiff_t>(firstInk + 1) * width,
+                                              [](std::uint8_t v) { return v == 0; }))
+        ++firstInk;
+      trim = std::min(firstInk, ascent - TTF_FontAscent(main));
+    }
+    if (trim > 0 && trim < height) {
+      px.erase(px.begin(), px.begin() + static_cast<std::ptrdiff_t>(trim) * width);
+      height -= trim;
     }
     return px;
   }
@@ -569,11 +585,13 @@ const TextBlock* FontLibrary::Layout(FontFace face, float pixelSize, std::string
     TextLine line;
     if (!text.empty()) {
       int fw = 0, fh = 0;
-      std::vector<std::uint8_t> fill = impl_->RasteriseLine(face, font, *path, size, text, 0, line.width, fw, fh);
+      int trim = -1;
+      std::vector<std::uint8_t> fill = impl_->RasteriseLine(face, font, *path, size, text, 0, line.width, fw, fh, trim);
       if (outline > 0) {
         float ignored = 0;
         int ow = 0, oh = 0;
-        std::vector<std::uint8_t> ring = impl_->RasteriseLine(face, font, *path, size, text, outline, ignored, ow, oh);
+        std::vector<std::uint8_t> ring =
+            impl_->RasteriseLine(face, font, *path, size, text, outline, ignored, ow, oh, trim);
         Impl::CoverFill(ring, ow, oh, fill, fw, fh);
         line.outline = Texture::CreateMask(ow, oh, std::move(ring), FilterMode::Bilinear, "text outline");
       }

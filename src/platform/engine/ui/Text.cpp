@@ -12,6 +12,8 @@ namespace {
 int Row(TextAnchor a) { return static_cast<int>(a) / 3; }     // 0 upper, 1 middle, 2 lower
 int Column(TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
 
+constexpr float kWordRoom = 0.95f;
+
 float LongestWordWidth(const TextStyle& style, std::string_view text) {
   float widest = 0;
   std::size_t start = 0;
@@ -56,9 +58,10 @@ float Text::ResolvedFontSize(Rect rect) const {
     Vector2 s = FontLibrary::Get().MeasureText(style, text, wrap ? rect.width : 0);
     if (s.x > rect.width + 0.5f || s.y > rect.height + 0.5f) return false;
     if (!wrap) return true;
-    // Wrapped text shrinks further rather than break a word between its letters.
+    // Wrapped text shrinks further rather than break a word between its letters, with room for the drawn size
+    // being rounded to whole pixels (a word that only just fits here could break on screen).
     style.wrap = false;
-    return LongestWordWidth(style, text) <= rect.width + 0.5f;
+    return LongestWordWidth(style, text) <= rect.width * kWordRoom;
   };
   float best = lo;
   if (fits(hi)) {
