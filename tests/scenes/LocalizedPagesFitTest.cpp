@@ -80,12 +80,14 @@ int ExpectFits(const Placed& placed, const std::string& locale) {
   SCOPED_TRACE(locale + " " + placed.path + " \"" + text.text + "\"");
   engine::FontLibrary& fonts = engine::FontLibrary::Get();
   EXPECT_EQ(CodePoints(fonts.MissingGlyphs(text.font, text.text)), "");
-  const float size = text.ResolvedFontSize(placed.box);
-  const engine::TextStyle style = text.Style(size);
-  const engine::Vector2 laid = fonts.MeasureText(style, text.text, text.wrap ? placed.box.width : 0);
+  bool wraps = text.wrap;
+  const float size = text.ResolvedFontSize(placed.box, &wraps);
+  engine::TextStyle style = text.Style(size);
+  style.wrap = wraps;
+  const engine::Vector2 laid = fonts.MeasureText(style, text.text, wraps ? placed.box.width : 0);
   EXPECT_LE(laid.x, placed.box.width + 0.5f) << "at size " << size << " in " << placed.box.width << " wide";
   EXPECT_LE(laid.y, placed.box.height + 0.5f) << "at size " << size << " in " << placed.box.height << " high";
-  if (text.wrap) {
+  if (wraps) {
     engine::TextStyle line = style;
     line.wrap = false;
     for (const std::string& word : Words(text.text))

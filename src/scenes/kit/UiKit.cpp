@@ -62,6 +62,7 @@ Color CaptionShadowOf(Color face) { return Shade(face, 0.45f).WithAlpha(0.8f); }
 engine::Text& CaptionLabel(GameObject& content, const std::string& label, Place place, TextLook look) {
   engine::Text& text = Label(content, "Label", label, place, look);
   text.wrap = true;
+  text.oneLineShare = 0.8f;
   text.lineSpacing = 0.9f;
   return text;
 }

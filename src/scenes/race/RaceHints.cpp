@@ -19,7 +19,8 @@ engine::GameObject& Bubble(engine::GameObject& parent, const char* text, const c
   pill.shadowColor = engine::Color{0, 0, 0, 0.3f};
   engine::Text& caption = Localize(
       Label(*pill.gameObject(), "Caption", text, Place::Fill(28, 4, 28, 0), TextLook{.size = 50, .shadow = true}), key);
-  caption.wrap = true;  // a long hint takes two lines before it shrinks
+  caption.wrap = true;  // a long hint takes two lines before it shrinks far
+  caption.oneLineShare = 0.8f;
   caption.lineSpacing = 0.9f;
   return *pill.gameObject();
 }
