@@ -4,7 +4,6 @@
 #include "platform/engine/audio/AudioClip.hpp"
 #include "platform/engine/audio/AudioSource.hpp"
 #include "platform/engine/ui/Button.hpp"
-#include "platform/services/localization/LocalizeStringEvent.hpp"
 #include "race/GameManager.hpp"
 #include "scenes/kit/UiKit.hpp"
 #include "scenes/race/RacePanels.hpp"
