@@ -18,6 +18,7 @@
 #include "platform/engine/render/RendererChoice.hpp"
 #include "platform/services/ads/AdNetwork.hpp"
 #include "platform/services/http/RemoteHost.hpp"
+#include "platform/services/localization/Localization.hpp"
 #include "scenes/InGameScene.hpp"
 #include "scenes/SceneRegistry.hpp"
 
@@ -160,12 +161,15 @@ int main(int argc, char** argv) {
           ->check(CLI::Range(1, 1 << 30));
   std::string renderer = "auto";
   std::string now;
+  std::string locale;
   app.add_option("--now", now, "Start the game's wall clock at this moment (ISO 8601, e.g. 2027-01-02T10:00:00Z)")
       ->check(kNow);
   app.add_option("--renderer", renderer,
                  "Window renderer: auto (the GPU, or SDL's software renderer where OpenGL is a software "
                  "rasteriser), software or opengl")
       ->check(CLI::IsMember({"auto", "software", "opengl"}));
+  app.add_option("--locale", locale,
+                 "Interface language of this run only, a code of assets/locales/index.json (e.g. de, ru); not saved");
   try {
     app.parse(argc, argv);
     // Reading the levels and bikes for the check logs nothing: the run reads and logs them again once its
@@ -197,7 +201,16 @@ int main(int argc, char** argv) {
 
   engine::Platform platform;
   engine::Driver driver(options);
-  driver.SetHooks(platform.Hooks());
+  engine::DriverHooks hooks = platform.Hooks();
+  if (!locale.empty())
+    // Selected once the tables are read; a code that is not listed is refused with a warning and the run goes on
+    // in the default language.
+    hooks.createModules = [create = hooks.createModules, locale](engine::Engine& engine,
+                                                                 const engine::DriverOptions& driverOptions) {
+      create(engine, driverOptions);
+      engine::Localization::SetSelectedLocale(locale);
+    };
+  driver.SetHooks(std::move(hooks));
   try {
     return driver.Run(game::RegisterGameScenes);
   } catch (const std::exception& e) {

@@ -9,6 +9,7 @@
 #include "platform/engine/Prefs.hpp"
 #include "platform/engine/Transform.hpp"
 #include "platform/services/analytics/Analytics.hpp"
+#include "ui/TableText.hpp"
 
 namespace game {
 namespace {
@@ -44,9 +45,18 @@ void DailyRewardNew::Start() {
   StartTimer();
 }
 
-std::string DailyRewardNew::WaitText(std::chrono::seconds remaining) {
+std::string DailyRewardNew::WaitClock(std::chrono::seconds remaining) {
   const long long total = remaining.count() < 0 ? 0 : remaining.count();
-  return fmt::format("Wait For Reward \n{}:{}:{}", total / 3600, total / 60 % 60, total % 60);
+  return fmt::format("{}:{}:{}", total / 3600, total / 60 % 60, total % 60);
+}
+
+void DailyRewardNew::ShowWait(engine::Text* label, engine::Ref<engine::LocalizeStringEvent>& follower,
+                              std::chrono::seconds remaining) {
+  ShowTableText(label, follower, "wait_for_reward", "Wait For Reward \n{0}", {WaitClock(remaining)});
+}
+
+void DailyRewardNew::ShowClaimNow() {
+  ShowTableText(timeDues.get(), timeDuesFollower_, "claim_now", "You can Claim Now");
 }
 
 std::chrono::seconds DailyRewardNew::SecondsUntil(DateTime moment) {
@@ -83,7 +93,7 @@ engine::Routine DailyRewardNew::TimerRoutine() {
     Show(claim, false);
     Show(daily_rewardpannel, false);
     while (remaining.count() > 0) {
-      if (timeDues) timeDues->text = WaitText(remaining);
+      ShowWait(timeDues.get(), timeDuesFollower_, remaining);
       co_await engine::Wait(1.0f);
       remaining = SecondsUntil(DateTimeExtension_New::GetSavedDate_New());
     }
@@ -91,7 +101,7 @@ engine::Routine DailyRewardNew::TimerRoutine() {
   updateUi();
   Show(claim, true);
   if (engine::Prefs::GetInt(kRewardDay) < kDays) Show(daily_rewardpannel, true);
-  if (timeDues) timeDues->text = "You can Claim Now";
+  ShowClaimNow();
 }
 
 void DailyRewardNew::Claim(bool doubled) {
@@ -101,7 +111,8 @@ void DailyRewardNew::Claim(bool doubled) {
   if (day >= 0 && day < kDays) {
     const int amount = AmountOf(day, doubled);
     Store::AddCoins(amount);
-    if (rewardText) rewardText->text = fmt::format("Congratulations!! \nYou Got {} Coins", amount);
+    ShowTableText(rewardText.get(), rewardTextFollower_, "reward_coins", "Congratulations!! \nYou Got {0} Coins",
+                  {std::to_string(amount)});
   }
   // A plain claim clears the mark of an earlier doubled one, so the cross never takes back more than was paid.
   engine::Prefs::SetInt(kDailyReward, doubled ? kDoubled : 0);
@@ -122,7 +133,7 @@ void DailyRewardNew::ClaimAlternate() { Show(rewardPannel, true); }
 
 void DailyRewardNew::CloseReward() {
   Show(claim, true);
-  if (timeDues) timeDues->text = "You can Claim Now";
+  ShowClaimNow();
   Show(rewardPannel, false);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/engine/render/Sprite.hpp"
 #include "platform/engine/ui/Image.hpp"
 #include "platform/engine/ui/Text.hpp"
+#include "platform/services/localization/LocalizeStringEvent.hpp"
 
 namespace game {
 
@@ -57,8 +58,11 @@ class DailyRewardNew : public engine::Behaviour {
   void CloseDailyRewardwithoutAD();
   void Advance1day();
 
-  // "Wait For Reward \n" and the hours, minutes and seconds left, unpadded.
-  static std::string WaitText(std::chrono::seconds remaining);
+  // The hours, minutes and seconds left, unpadded ("5:3:9"): the argument of the wait text's table entry.
+  static std::string WaitClock(std::chrono::seconds remaining);
+  // Shows the wait on `label` in the selected language, through `follower` (see ShowTableText).
+  static void ShowWait(engine::Text* label, engine::Ref<engine::LocalizeStringEvent>& follower,
+                       std::chrono::seconds remaining);
   // Whole seconds from now until the saved moment (negative once it has passed).
   static std::chrono::seconds SecondsUntil(DateTime moment);
   // The amount of a day index, or 0 outside the seven days.
@@ -68,6 +72,9 @@ class DailyRewardNew : public engine::Behaviour {
   void Claim(bool doubled);
   void StartTimer();
   engine::Routine TimerRoutine();
+  void ShowClaimNow();
+
+  engine::Ref<engine::LocalizeStringEvent> timeDuesFollower_, rewardTextFollower_;
 };
 
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "race/GameManager.hpp"
 #include "race/LevelCompleteTrigger.hpp"
 #include "race/RaceManager.hpp"
+#include "ui/TableText.hpp"
 
 namespace game {
 
@@ -66,15 +67,18 @@ void LevelComplete::CheckPlayerRank() {
   int neededPlace = 0;
   int missedReward = levelCoins;
   const char* hint = "";
+  const char* hintKey = "";
   switch (gm->PlayVs) {
     case playVs::twoPlayers:
       neededPlace = 1;
       hint = kHintTwoPlayers;
+      hintKey = "hint_two_players";
       break;
     case playVs::fourPlayers:
       neededPlace = 2;
       missedReward = levelCoins / 3;
       hint = kHintFourPlayers;
+      hintKey = "hint_four_players";
       break;
     case playVs::sixPlayers: {
       const std::size_t finishers = RaceManager::_instance ? RaceManager::_instance->rank.size() : 0;
@@ -82,6 +86,7 @@ void LevelComplete::CheckPlayerRank() {
       neededPlace = 3;
       missedReward = levelCoins / 3;
       hint = kHintSixPlayers;
+      hintKey = "hint_six_players";
       break;
     }
     default:
@@ -95,8 +100,8 @@ void LevelComplete::CheckPlayerRank() {
     GiveRewards(levelCoins);
     if (AdManager* ads = AdManager::_instance.get()) ads->RunActions(PageType::LC, gm->levelNumber, levelCoins);
   } else {
-    if (completeHelpTxt) completeHelpTxt->text = hint;
-    if (continueBtnTxt) continueBtnTxt->text = "RETRY";
+    ShowTableText(completeHelpTxt.get(), hintFollower_, hintKey, hint);
+    ShowTableText(continueBtnTxt.get(), continueFollower_, "retry", "RETRY");
     GiveRewards(missedReward);
     if (AdManager* ads = AdManager::_instance.get()) ads->RunActions(PageType::LF, gm->levelNumber, 0);
   }
@@ -111,10 +116,17 @@ void LevelComplete::UpdateLevelsUnlock() {
   if (!gm) return;
   std::string_view key;
   switch (gm->PlayVs) {
-    case playVs::twoPlayers: key = GameEnum::levelUnlocked_twoPlayers; break;
-    case playVs::fourPlayers: key = GameEnum::levelUnlocked_fourPlayers; break;
-    case playVs::sixPlayers: key = GameEnum::levelUnlocked_sixPlayers; break;
-    default: return;
+    case playVs::twoPlayers:
+      key = GameEnum::levelUnlocked_twoPlayers;
+      break;
+    case playVs::fourPlayers:
+      key = GameEnum::levelUnlocked_fourPlayers;
+      break;
+    case playVs::sixPlayers:
+      key = GameEnum::levelUnlocked_sixPlayers;
+      break;
+    default:
+      return;
   }
   const int unlocked = engine::Prefs::GetInt(key, 1);
   // Unlocks the level after the one just raced. (Raising the stored count by one instead would unlock two

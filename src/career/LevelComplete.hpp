@@ -9,6 +9,7 @@
 #include "platform/engine/ui/Button.hpp"
 #include "platform/engine/ui/Image.hpp"
 #include "platform/engine/ui/Text.hpp"
+#include "platform/services/localization/LocalizeStringEvent.hpp"
 
 namespace game {
 
@@ -21,8 +22,8 @@ class LevelComplete : public engine::Behaviour {
   // The player's row in the finisher table.
   static constexpr engine::Color kMyRowTint{105 / 255.0f, 236 / 255.0f, 97 / 255.0f, 171 / 255.0f};
 
-  int twox = 0;  // twice the last granted reward
-  int onex = 0;  // the last granted reward, paid again by the doubling
+  int twox = 0;                                            // twice the last granted reward
+  int onex = 0;                                            // the last granted reward, paid again by the doubling
   std::array<engine::Ref<engine::Text>, 2> Playername;     // shown when the player won a two-racer race
   std::array<engine::Ref<engine::Text>, 2> Otherbikename;  // shown when the rival won it
   static inline engine::Ref<LevelComplete> _instance;      // set when the page starts
@@ -76,6 +77,7 @@ class LevelComplete : public engine::Behaviour {
   static void SetShown(const engine::Ref<engine::Text>& label, bool shown);
 
   std::vector<KeptBackground> rowBackgrounds_;
+  engine::Ref<engine::LocalizeStringEvent> hintFollower_, continueFollower_;
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "platform/engine/Time.hpp"
 #include "platform/engine/Transform.hpp"
 #include "platform/services/analytics/Analytics.hpp"
+#include "ui/TableText.hpp"
 
 namespace game {
 
@@ -162,8 +163,14 @@ void SpinWheelManager::OnFinishedSpin() {
 
 void SpinWheelManager::showresult() {
   if (spintimer* panel = spintimer::Instance())
-    if (panel->coinstext && selectedItem >= 0 && selectedItem < kSlices)
-      panel->coinstext->text = kResultText[static_cast<std::size_t>(selectedItem)];
+    if (panel->coinstext && selectedItem >= 0 && selectedItem < kSlices) {
+      // The empty slice says so in the selected language; the others show their amount.
+      const std::string& result = kResultText[static_cast<std::size_t>(selectedItem)];
+      if (selectedItem == kEmptySlice)
+        ShowTableText(panel->coinstext.get(), resultFollower_, "better_luck", result);
+      else
+        ShowFixedText(panel->coinstext.get(), resultFollower_, result);
+    }
 }
 
 }  // namespace game

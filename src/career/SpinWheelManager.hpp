@@ -12,6 +12,7 @@
 #include "platform/engine/audio/AudioClip.hpp"
 #include "platform/engine/audio/AudioSource.hpp"
 #include "platform/engine/render/Sprite.hpp"
+#include "platform/services/localization/LocalizeStringEvent.hpp"
 
 namespace game {
 
@@ -81,6 +82,8 @@ class SpinWheelManager : public engine::Behaviour {
  private:
   void Turn(float deltaTime);
   void MovePointer();
+
+  engine::Ref<engine::LocalizeStringEvent> resultFollower_;  // the result panel's caption
 };
 
 }  // namespace game

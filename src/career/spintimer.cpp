@@ -9,6 +9,7 @@
 #include "platform/engine/Prefs.hpp"
 #include "platform/services/analytics/Analytics.hpp"
 #include "platform/services/remoteconfig/RemoteConfig.hpp"
+#include "ui/TableText.hpp"
 
 namespace game {
 namespace {
@@ -48,6 +49,10 @@ void spintimer::OnDisable() {
     if (engine::AudioSource* music = pages->menusound.get()) music->Play();
 }
 
+void spintimer::ShowCollect() {
+  ShowTableText(timeText.get(), timeTextFollower_, "collect_reward", std::string(kCollect));
+}
+
 void spintimer::StartTimer() {
   // Only the timer starts over: a result on its way still shows.
   StopRoutine(timer_);
@@ -61,7 +66,7 @@ engine::Routine spintimer::TimerRoutine() {
     Show(watchadforspin, true);
     Show(arrow, false);
     while (remaining.count() > 0) {
-      if (timeText) timeText->text = DailyRewardNew::WaitText(remaining);
+      DailyRewardNew::ShowWait(timeText.get(), timeTextFollower_, remaining);
       co_await engine::Wait(1.0f);
       remaining = DailyRewardNew::SecondsUntil(DateTimeExtension::GetSavedDate());
     }
@@ -69,7 +74,7 @@ engine::Routine spintimer::TimerRoutine() {
   Show(spinButton, true);
   Show(arrow, true);
   Show(watchadforspin, false);
-  if (timeText) timeText->text = std::string(kCollect);
+  ShowCollect();
   // The wait is over: the next spin is the free one again and starts a new wait.
   ispining = true;
 }
@@ -114,7 +119,7 @@ void spintimer::watchtospin() {
   Show(spinButton, true);
   Show(arrow, true);
   Show(watchadforspin, false);
-  if (timeText) timeText->text = std::string(kCollect);
+  ShowCollect();
   engine::Prefs::DeleteKey(DateTimeExtension::kKey);
   StopAllRoutines();
 }

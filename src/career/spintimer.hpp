@@ -5,6 +5,7 @@
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/audio/AudioSource.hpp"
 #include "platform/engine/ui/Text.hpp"
+#include "platform/services/localization/LocalizeStringEvent.hpp"
 
 namespace game {
 
@@ -46,8 +47,10 @@ class spintimer : public engine::Behaviour {
   void Close();
   engine::Routine TimerRoutine();
   engine::Routine ResultRoutine();
+  void ShowCollect();
 
   engine::RoutineHandle timer_;
+  engine::Ref<engine::LocalizeStringEvent> timeTextFollower_;
 };
 
 }  // namespace game

@@ -30,6 +30,7 @@
 #include "race/SlotsHolder.hpp"
 #include "race/SmoothFollow.hpp"
 #include "race/StuntController.hpp"
+#include "ui/TableText.hpp"
 
 namespace game {
 
@@ -63,10 +64,17 @@ void GameManager::Awake() {
   for (auto& source : contdown) SetShown(source, false);
   if (cameFromMenu) {
     switch (ModeSelection::noOfRacers) {
-      case ModeSelection::NoOfRacers::four: PlayVs = playVs::fourPlayers; break;
-      case ModeSelection::NoOfRacers::six: PlayVs = playVs::sixPlayers; break;
-      case ModeSelection::NoOfRacers::two: PlayVs = playVs::twoPlayers; break;
-      default: break;  // an unknown size keeps the scene's
+      case ModeSelection::NoOfRacers::four:
+        PlayVs = playVs::fourPlayers;
+        break;
+      case ModeSelection::NoOfRacers::six:
+        PlayVs = playVs::sixPlayers;
+        break;
+      case ModeSelection::NoOfRacers::two:
+        PlayVs = playVs::twoPlayers;
+        break;
+      default:
+        break;  // an unknown size keeps the scene's
     }
   }
   if (playBg) {
@@ -289,7 +297,11 @@ void GameManager::FadeCaption() {
 engine::Routine GameManager::CountdownStep(int step, const char* caption) {
   SetShown(contdown.size() > static_cast<std::size_t>(step) ? contdown[static_cast<std::size_t>(step)] : nullptr, true);
   if (raceCountDownTxt) {
-    raceCountDownTxt->text = caption;
+    // The numbers read the same in every language; the last step's word does not.
+    if (step == 3)
+      ShowTableText(raceCountDownTxt.get(), countdownFollower_, "countdown_go", caption);
+    else
+      ShowFixedText(raceCountDownTxt.get(), countdownFollower_, caption);
     engine::GameObject& obj = *raceCountDownTxt->gameObject();
     engine::Tween::Stop(obj);
     obj.transform().localScale = {1, 1, obj.transform().localScale.z};
@@ -305,7 +317,7 @@ engine::Routine GameManager::RaceCountDown(float /*waitTime*/) {
   SetShown(contdown.empty() ? nullptr : contdown[0], true);
   if (bikeidle) bikeidle->SetEnabled(true);
   if (raceCountDownTxt) {
-    raceCountDownTxt->text = "3";
+    ShowFixedText(raceCountDownTxt.get(), countdownFollower_, "3");
     engine::Tween::ScaleTo(*raceCountDownTxt->gameObject(), engine::Axes::XY(textSize, textSize),
                            engine::TweenParams{}.Duration(1).Easing(engine::EaseType::linear));
   }

@@ -12,6 +12,7 @@
 #include "platform/engine/render/Sprite.hpp"
 #include "platform/engine/ui/Image.hpp"
 #include "platform/engine/ui/Text.hpp"
+#include "platform/services/localization/LocalizeStringEvent.hpp"
 #include "race/BikeEnums.hpp"
 
 namespace game {
@@ -133,6 +134,8 @@ class GameManager : public engine::Behaviour {
   static void LoadHome();
   static void SetShown(const engine::Ref<engine::GameObject>& object, bool shown);
   static void SetShown(const engine::Ref<engine::AudioSource>& source, bool shown);
+
+  engine::Ref<engine::LocalizeStringEvent> countdownFollower_;  // "GO" in the selected language
 
   int levelIndex_ = 0;
   int missingLevel_ = 0;

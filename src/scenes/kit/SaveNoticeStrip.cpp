@@ -16,13 +16,15 @@ engine::GameObject& SaveNoticeStrip(engine::GameObject& root) {
   body->raycastTarget = false;  // lies over the race: a tap there is meant for the game
   ImageBox(strip, "Mark", Place::At({0, 0.5f}, {76, 76}, {24, 0}), palette::kRed, 38);
   Label(strip, "MarkSign", "!", Place::At({0, 0.5f}, {76, 76}, {24, 0}), TextLook{.size = 60});
-  Label(strip, "Caption", "PROGRESS IS NOT BEING SAVED", Place::Fill(122, 58, 24, 10),
-        TextLook{.size = 44, .color = palette::kGold, .align = engine::TextAnchor::MiddleLeft, .shadow = true});
-  Label(strip, "Detail", "The disk may be full, or the data folder unusable.", Place::Fill(122, 12, 24, 66),
-        TextLook{.font = engine::FontFace::Body,
-                 .size = 32,
-                 .color = palette::kSoftText,
-                 .align = engine::TextAnchor::MiddleLeft});
+  Localize(Label(strip, "Caption", "PROGRESS IS NOT BEING SAVED", Place::Fill(122, 58, 24, 10),
+                 TextLook{.size = 44, .color = palette::kGold, .align = engine::TextAnchor::MiddleLeft, .shadow = true}),
+           "save_notice_title");
+  Localize(Label(strip, "Detail", "The disk may be full, or the data folder unusable.", Place::Fill(122, 12, 24, 66),
+                 TextLook{.font = engine::FontFace::Body,
+                          .size = 32,
+                          .color = palette::kSoftText,
+                          .align = engine::TextAnchor::MiddleLeft}),
+           "save_notice_detail");
   strip.SetActive(false);
   holder.AddComponent<SaveNotice>()->strip = &strip;
   return holder;

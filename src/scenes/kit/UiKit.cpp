@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <utility>
+#include <vector>
 
 #include "art/ui/ArtImage.hpp"
 #include "art/ui/PopIn.hpp"
@@ -16,6 +17,7 @@
 #include "platform/engine/ui/RectTransform.hpp"
 #include "platform/engine/ui/Text.hpp"
 #include "platform/services/localization/LocalizeStringEvent.hpp"
+#include "scenes/kit/IconCaption.hpp"
 
 namespace game::kit {
 
@@ -56,6 +58,15 @@ Color FaceOf(ButtonStyle style) {
 // Caption shadow: a darker shade of the face, so the letters look pressed into it.
 Color CaptionShadowOf(Color face) { return Shade(face, 0.45f).WithAlpha(0.8f); }
 
+// A button's caption: one line, or two where a long word pair would otherwise shrink too far.
+engine::Text& CaptionLabel(GameObject& content, const std::string& label, Place place, TextLook look) {
+  engine::Text& text = Label(content, "Label", label, place, look);
+  text.wrap = true;
+  text.oneLineShare = 0.8f;
+  text.lineSpacing = 0.9f;
+  return text;
+}
+
 void AddCaptionAndIcon(GameObject& content, const std::string& label, IconKind icon, Vector2 size, Color face) {
   float h = size.y;
   if (label.empty()) {
@@ -67,26 +78,25 @@ void AddCaptionAndIcon(GameObject& content, const std::string& label, IconKind i
   float fontSize = std::clamp(h * 0.44f, 30.0f, 64.0f);
   TextLook look{.font = engine::FontFace::Title, .size = fontSize, .shadow = true};
   if (icon == IconKind::None) {
-    auto& text = Label(content, "Label", label, Place::Fill(24, 0, 24, 0), look);
+    auto& text = CaptionLabel(content, label, Place::Fill(24, 0, 24, 0), look);
     text.shadowOffset = {0, -4};
     text.shadowColor = CaptionShadowOf(face);
     return;
   }
-  // Icon and caption centred together as one group.
-  float iconSide = h * 0.5f;
-  float gap = h * 0.14f;
-  auto& text = Label(content, "Label", label, Place::Centre({10, h}), look);
+  // Icon and caption centred together as one group, laid out again whenever the caption changes.
+  auto& text = CaptionLabel(content, label, Place::Centre({10, h}), look);
   text.shadowOffset = {0, -4};
   text.shadowColor = CaptionShadowOf(face);
-  float textWidth = text.PreferredSize().x;
-  float room = size.x - 48 - iconSide - gap;
-  textWidth = std::min(textWidth, std::max(room, 10.0f));
-  float group = iconSide + gap + textWidth;
-  float left = -group * 0.5f;
-  text.gameObject()->GetComponent<engine::RectTransform>()->anchoredPosition = {
-      left + iconSide + gap + textWidth * 0.5f, 0};
-  text.gameObject()->GetComponent<engine::RectTransform>()->sizeDelta = {textWidth + 4, h};
-  IconBox(content, "Icon", icon, Place::Centre({iconSide, iconSide}, {left + iconSide * 0.5f, 0}));
+  const float iconSide = h * 0.5f;
+  engine::Image& picture = IconBox(content, "Icon", icon, Place::Centre({iconSide, iconSide}));
+  auto* group = content.AddComponent<IconCaption>();
+  group->caption = &text;
+  group->captionRect = text.gameObject()->GetComponent<engine::RectTransform>();
+  group->iconRect = picture.gameObject()->GetComponent<engine::RectTransform>();
+  group->face = {size.x, h};
+  group->iconSide = iconSide;
+  group->gap = h * 0.14f;
+  group->Layout();
 }
 
 void WireClick(engine::Button& button, ClickSound click, std::function<void()> onClick) {
@@ -174,6 +184,7 @@ GameObject& Panel(GameObject& parent, std::string name, Place place, PanelStyle 
     strip->raycastTarget = false;
     auto& title = Title(header, "Title", style.title, Place::Fill(32, 8, 32, 0), style.titleSize);
     title.shadowColor = CaptionShadowOf(style.header);
+    if (!style.titleKey.empty()) Localize(title, style.titleKey);
   }
   if (style.popIn) panel.AddComponent<PopIn>();
   return panel;
@@ -327,12 +338,29 @@ std::string Upper(std::string text) {
 }
 
 engine::Text& Localize(engine::Text& text, std::string key, std::string table) {
+  return LocalizeFormat(text, std::move(key), {}, std::move(table));
+}
+
+engine::Text& LocalizeFormat(engine::Text& text, std::string key, std::vector<std::string> arguments,
+                             std::string table) {
+  engine::LocalizedString reference(std::move(table), std::move(key));
+  reference.SetArguments(std::move(arguments));
   text.gameObject()->AddComponent<engine::LocalizeStringEvent>(
-      engine::LocalizedString(std::move(table), std::move(key)),
-      [shown = engine::Ref<engine::Text>(&text)](const std::string& value) {
+      std::move(reference), [shown = engine::Ref<engine::Text>(&text)](const std::string& value) {
         if (shown) shown->text = value;
       });
   return text;
+}
+
+engine::Button& Localize(engine::Button& button, std::string key, std::string table) {
+  std::vector<engine::Text*> texts;
+  button.gameObject()->GetComponentsInChildren(texts, true);
+  for (engine::Text* text : texts)
+    if (text->gameObject()->name == "Label") {
+      Localize(*text, std::move(key), std::move(table));
+      break;
+    }
+  return button;
 }
 
 }  // namespace game::kit

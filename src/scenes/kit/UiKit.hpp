@@ -4,6 +4,7 @@
 // Every helper creates its object active under `parent`; builders hide what must start hidden.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "art/ui/IconArt.hpp"
 #include "platform/engine/Math.hpp"
@@ -75,6 +76,7 @@ void EnsureEventSystem(engine::Scene& scene);
 
 struct PanelStyle {
   std::string title;                      // empty: no header strip; shown in upper case
+  std::string titleKey = {};              // the title's string-table key: it follows the language
   engine::Color header = palette::kBlue;  // colour of the header strip
   bool popIn = true;                      // pop in each time it is shown
   float titleSize = 72;
@@ -144,5 +146,10 @@ std::string Upper(std::string text);
 // Keeps `text` in the selected language: it shows `key` of `table` now and after every change of locale.
 // Table texts are written as they are shown (captions in upper case).
 engine::Text& Localize(engine::Text& text, std::string key, std::string table = "UI");
+// Same, for an entry with "{0}", "{1}", ... filled with `arguments` in every language.
+engine::Text& LocalizeFormat(engine::Text& text, std::string key, std::vector<std::string> arguments,
+                             std::string table = "UI");
+// The same for a kit button's caption (its "Label" text); an icon beside it moves with the caption's width.
+engine::Button& Localize(engine::Button& button, std::string key, std::string table = "UI");
 
 }  // namespace game::kit

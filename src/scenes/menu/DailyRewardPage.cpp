@@ -32,8 +32,9 @@ engine::GameObject& DayTile(engine::GameObject& parent, int day, float x) {
   engine::Image& today = ImageBox(tile, "Today", Place::Fill(-10, -10, -10, -10), engine::Color::clear(), 30);
   today.borderWidth = 8;
   today.borderColor = palette::kGold;
-  Label(tile, "DayNumber", fmt::format("DAY {}", day + 1), Place::At({0.5f, 1}, {160, 56}, {0, -10}),
-        TextLook{.size = 38, .color = palette::kSoftText});
+  LocalizeFormat(Label(tile, "DayNumber", fmt::format("DAY {}", day + 1), Place::At({0.5f, 1}, {160, 56}, {0, -10}),
+                       TextLook{.size = 38, .color = palette::kSoftText}),
+                 "day", {std::to_string(day + 1)});
   engine::Image& pile = ImageBox(tile, "Coins", Place::Centre({130, 130}, {0, 2}), engine::Color::white());
   pile.sprite = RewardArt::CoinPile(day + 1);
   pile.preserveAspect = true;
@@ -53,8 +54,9 @@ engine::GameObject& BuildDailyRewardPage(engine::GameObject& canvasRoot, DailyRe
   page = &daily;
 
   engine::GameObject& object = Modal(holder, "dailyreward");
-  engine::GameObject& panel = Panel(object, "Card", Place::Centre({1560, 900}),
-                                    PanelStyle{.title = "DAILY REWARD", .header = palette::kOrange});
+  engine::GameObject& panel =
+      Panel(object, "Card", Place::Centre({1560, 900}),
+            PanelStyle{.title = "DAILY REWARD", .titleKey = "daily_reward", .header = palette::kOrange});
   const float first = -3 * (kTileWidth + kTileGap);
   for (int day = 0; day < DailyRewardNew::kDays; ++day) {
     daily.daysReward.emplace_back(&DayTile(panel, day, first + static_cast<float>(day) * (kTileWidth + kTileGap)));
@@ -70,23 +72,27 @@ engine::GameObject& BuildDailyRewardPage(engine::GameObject& canvasRoot, DailyRe
                           TextLook{.font = engine::FontFace::Body, .size = 50, .color = palette::kSoftText});
   engine::GameObject& claim = Box(panel, "claim", Place::At({0, 0}, {1000, 150}, {420, 50}));
   daily.claim = &claim;
-  Button(claim, "onCalim", "CLAIM", ButtonStyle::Primary, Place::At({0, 0.5f}, {420, 140}), MenuSounds::Button,
-         OnLive(daily, &DailyRewardNew::onCalim));
-  Button(
-      claim, "ClaimDouble", "CLAIM 2X", ButtonStyle::Secondary, Place::At({0, 0.5f}, {460, 140}, {460, 0}),
-      MenuSounds::Button, [] { AskRewardedAd(kDailyDoubleRewardId); }, IconKind::Video);
+  Localize(Button(claim, "onCalim", "CLAIM", ButtonStyle::Primary, Place::At({0, 0.5f}, {420, 140}), MenuSounds::Button,
+                  OnLive(daily, &DailyRewardNew::onCalim)),
+           "claim");
+  Localize(Button(
+               claim, "ClaimDouble", "CLAIM 2X", ButtonStyle::Secondary, Place::At({0, 0.5f}, {460, 140}, {460, 0}),
+               MenuSounds::Button, [] { AskRewardedAd(kDailyDoubleRewardId); }, IconKind::Video),
+           "claim_double");
   daily.daily_rewardpannel = &object;
 
   // The result of a claim, over everything; its cross gives the claim back.
   engine::GameObject& result = Modal(holder, "rewardPannel");
   engine::GameObject& card =
-      Panel(result, "Card", Place::Centre({1000, 640}), PanelStyle{.title = "DAILY REWARD", .header = palette::kGreen});
+      Panel(result, "Card", Place::Centre({1000, 640}),
+            PanelStyle{.title = "DAILY REWARD", .titleKey = "daily_reward", .header = palette::kGreen});
   IconBox(card, "Coin", IconKind::Coin, Place::At({0.5f, 1}, {150, 150}, {0, -kHeaderHeight - 30}));
   daily.rewardText = &Label(card, "rewardText", "", Place::At({0.5f, 1}, {860, 170}, {0, -kHeaderHeight - 190}),
                             TextLook{.size = 54, .color = palette::kGold, .shadow = true});
   const std::vector<engine::Ref<engine::GameObject>> panels{&result, &object};
-  Button(card, "closedailyreward", "COLLECT", ButtonStyle::Primary, Place::At({0.5f, 0}, {420, 140}, {0, 40}),
-         MenuSounds::Button, OnLive(daily, &DailyRewardNew::closedailyreward, panels));
+  Localize(Button(card, "closedailyreward", "COLLECT", ButtonStyle::Primary, Place::At({0.5f, 0}, {420, 140}, {0, 40}),
+                  MenuSounds::Button, OnLive(daily, &DailyRewardNew::closedailyreward, panels)),
+           "collect");
   Button(card, "CloseDailyRewardwithoutAD", "", ButtonStyle::Icon, Place::At({1, 1}, {120, 120}, {-10, -10}),
          MenuSounds::Button, OnLive(daily, &DailyRewardNew::CloseDailyRewardwithoutAD, panels), IconKind::Close);
   daily.rewardPannel = &result;

@@ -48,16 +48,18 @@ void FillCatalogue(Upgrade& garage) {
   }
 }
 
-engine::Text& FigureRow(engine::GameObject& panel, const char* name, const char* caption, float y) {
-  Label(panel, std::string(name) + "Caption", caption, Place::At({0, 1}, {260, 56}, {40, y}),
-        TextLook{.size = 36, .color = palette::kSoftText, .align = engine::TextAnchor::MiddleLeft});
+engine::Text& FigureRow(engine::GameObject& panel, const char* name, const char* caption, const char* key, float y) {
+  Localize(Label(panel, std::string(name) + "Caption", caption, Place::At({0, 1}, {260, 56}, {40, y}),
+                 TextLook{.size = 36, .color = palette::kSoftText, .align = engine::TextAnchor::MiddleLeft}),
+           key);
   return Label(panel, name, "", Place::At({1, 1}, {300, 56}, {-40, y}),
                TextLook{.size = 40, .align = engine::TextAnchor::MiddleRight});
 }
 
-engine::Image& StatBar(engine::GameObject& panel, const char* name, const char* caption, float y) {
-  Label(panel, std::string(name) + "Caption", caption, Place::At({0, 1}, {300, 44}, {40, y}),
-        TextLook{.size = 30, .color = palette::kSoftText, .align = engine::TextAnchor::MiddleLeft});
+engine::Image& StatBar(engine::GameObject& panel, const char* name, const char* caption, const char* key, float y) {
+  Localize(Label(panel, std::string(name) + "Caption", caption, Place::At({0, 1}, {kPanelWidth - 80, 44}, {40, y}),
+                 TextLook{.size = 30, .color = palette::kSoftText, .align = engine::TextAnchor::MiddleLeft}),
+           key);
   engine::GameObject& track =
       Box(panel, std::string(name) + "Track", Place::At({0, 1}, {kPanelWidth - 80, 28}, {40, y - 48}));
   ImageBox(track, "Rail", Place::Fill(), engine::Color{1, 1, 1, 0.15f}, 14);
@@ -82,7 +84,8 @@ engine::GameObject& BuildGaragePage(engine::GameObject& canvasRoot, const Garage
   // Top bar: back, title, wallet and store.
   Button(object, "Back", "", ButtonStyle::Icon, Place::At({0, 1}, {130, 130}, {kSafeMargin, -kSafeMargin}),
          MenuSounds::Button, OnPages(&PageHandler::Open_Menu), IconKind::ArrowLeft);
-  Title(object, "Title", "GARAGE", Place::At({0.5f, 1}, {700, 130}, {kBikeMiddle, -kSafeMargin}), 100);
+  Localize(Title(object, "Title", "GARAGE", Place::At({0.5f, 1}, {700, 130}, {kBikeMiddle, -kSafeMargin}), 100),
+           "garage");
   garage.totalCoinsText = &CoinCounter(object, "TotalCoins", Place::At({1, 1}, {360, 110}, {-kSafeMargin, -58}));
   StoreButton(object);
 
@@ -91,13 +94,13 @@ engine::GameObject& BuildGaragePage(engine::GameObject& canvasRoot, const Garage
                                     PanelStyle{.title = "", .popIn = false});
   garage.vehicleNameTxt = &Label(panel, "VehicleName", "", Place::At({0.5f, 1}, {kPanelWidth - 60, 100}, {0, -30}),
                                  TextLook{.size = 64, .color = palette::kGold, .shadow = true});
-  garage.truckPowerTxt = &FigureRow(panel, "Power", "POWER", -150);
-  garage.truckTorqueTxt = &FigureRow(panel, "TopSpeed", "TOP SPEED", -215);
-  garage.truckWeightTxt = &FigureRow(panel, "Weight", "WEIGHT", -280);
-  garage.truckChassisTxt = &FigureRow(panel, "Grip", "GRIP", -345);
-  garage.bikePerformance = &StatBar(panel, "Performance", "PERFORMANCE", -420);
-  garage.bikeSpeed = &StatBar(panel, "Speed", "SPEED", -510);
-  garage.bikeAcceleration = &StatBar(panel, "Acceleration", "ACCELERATION", -600);
+  garage.truckPowerTxt = &FigureRow(panel, "Power", "POWER", "stat_power", -150);
+  garage.truckTorqueTxt = &FigureRow(panel, "TopSpeed", "TOP SPEED", "stat_top_speed", -215);
+  garage.truckWeightTxt = &FigureRow(panel, "Weight", "WEIGHT", "stat_weight", -280);
+  garage.truckChassisTxt = &FigureRow(panel, "Grip", "GRIP", "stat_grip", -345);
+  garage.bikePerformance = &StatBar(panel, "Performance", "PERFORMANCE", "stat_performance", -420);
+  garage.bikeSpeed = &StatBar(panel, "Speed", "SPEED", "stat_speed", -510);
+  garage.bikeAcceleration = &StatBar(panel, "Acceleration", "ACCELERATION", "stat_acceleration", -600);
 
   // Browsing either side of the bike.
   garage.previousBtn =
@@ -112,40 +115,46 @@ engine::GameObject& BuildGaragePage(engine::GameObject& canvasRoot, const Garage
   // Under the bike, clear of the banner: select an owned bike, or buy or unlock a locked one. The page opens on the
   // first bike, which every rider owns.
   const engine::Vector2 wide{440, 150};
-  engine::Button& select = Button(object, "CarSelect", "SELECT", ButtonStyle::Primary,
-                                  Place::At({0.5f, 0}, wide, {kBikeMiddle, kBannerRoom - 14}), MenuSounds::Button,
-                                  OnGarage(garage, &Upgrade::SelectClick), IconKind::Play);
+  engine::Button& select = Localize(Button(object, "CarSelect", "SELECT", ButtonStyle::Primary,
+                                           Place::At({0.5f, 0}, wide, {kBikeMiddle, kBannerRoom - 14}),
+                                           MenuSounds::Button, OnGarage(garage, &Upgrade::SelectClick), IconKind::Play),
+                                    "select");
   garage.selectBtn = select.gameObject();
   garage.clickToStart = select.gameObject();
   engine::Ref<Upgrade> target = &garage;
-  engine::Button& buy = Button(
-      object, "CarBuy", "BUY", ButtonStyle::Primary, Place::At({0.5f, 0}, wide, {kBikeMiddle - 240, kBannerRoom - 14}),
-      MenuSounds::Button,
-      [target] {
-        if (Upgrade* g = target.get()) g->BuyClick(Upgrade::carIndex);
-      },
-      IconKind::Coin);
+  engine::Button& buy =
+      Localize(Button(
+                   object, "CarBuy", "BUY", ButtonStyle::Primary,
+                   Place::At({0.5f, 0}, wide, {kBikeMiddle - 240, kBannerRoom - 14}), MenuSounds::Button,
+                   [target] {
+                     if (Upgrade* g = target.get()) g->BuyClick(Upgrade::carIndex);
+                   },
+                   IconKind::Coin),
+               "buy");
   garage.buyBtn = buy.gameObject();
   // The price rides above the buy button and hides with it.
   garage.priceText = &CoinCounter(*garage.buyBtn, "Price", Place::At({0.5f, 1}, {320, 96}, {0, 110}));
-  engine::Button& getFree = Button(
-      object, "GetFree", "FREE", ButtonStyle::Secondary,
-      Place::At({0.5f, 0}, wide, {kBikeMiddle + 240, kBannerRoom - 14}), MenuSounds::Button, [] { AskRewardedAd(1); },
-      IconKind::Video);
+  engine::Button& getFree = Localize(Button(
+                                         object, "GetFree", "FREE", ButtonStyle::Secondary,
+                                         Place::At({0.5f, 0}, wide, {kBikeMiddle + 240, kBannerRoom - 14}),
+                                         MenuSounds::Button, [] { AskRewardedAd(1); }, IconKind::Video),
+                                     "free");
   garage.GetFreeBtn = getFree.gameObject();
   garage.buyBtn->SetActive(false);
   garage.GetFreeBtn->SetActive(false);
-  garage.ShareBtn = Button(object, "Share", "SHARE", ButtonStyle::Secondary,
-                           Place::At({1, 0}, {300, 130}, {-kSafeMargin, kBannerRoom}), MenuSounds::Button,
-                           OnGarage(garage, &Upgrade::ShareClick))
+  garage.ShareBtn = Localize(Button(object, "Share", "SHARE", ButtonStyle::Secondary,
+                                    Place::At({1, 0}, {300, 130}, {-kSafeMargin, kBannerRoom}), MenuSounds::Button,
+                                    OnGarage(garage, &Upgrade::ShareClick)),
+                             "share")
                         .gameObject();
   garage.ShareBtn->SetActive(false);
 
   // The short notice when the wallet is short of the price.
   engine::GameObject& notice =
       Panel(object, "notEnoughCoins", Place::Centre({760, 160}, {kBikeMiddle, 120}), PanelStyle{});
-  Label(notice, "Text", "NOT ENOUGH COINS", Place::Fill(30, 20, 30, 20),
-        TextLook{.size = 60, .color = palette::kRed, .shadow = true});
+  Localize(Label(notice, "Text", "NOT ENOUGH COINS", Place::Fill(30, 20, 30, 20),
+                 TextLook{.size = 60, .color = palette::kRed, .shadow = true}),
+           "not_enough_coins");
   notice.SetActive(false);
   garage.notEnoughCoins = &notice;
 

@@ -26,6 +26,7 @@
 #include "scenes/LevelLibrary.hpp"
 #include "scenes/kit/UiKit.hpp"
 #include "scenes/menu/MenuPages.hpp"
+#include "ui/TableText.hpp"
 
 namespace game {
 
@@ -58,16 +59,21 @@ Color ThemeColour(LevelTheme theme) {
   return Color::Hex(0xF0A53C);
 }
 
-const char* ThemeCaption(LevelTheme theme) {
+struct Caption {
+  const char* english;
+  const char* key;
+};
+
+Caption ThemeCaption(LevelTheme theme) {
   switch (theme) {
     case LevelTheme::desert:
-      return "DESERT";
+      return {"DESERT", "theme_desert"};
     case LevelTheme::jungle:
-      return "JUNGLE";
+      return {"JUNGLE", "theme_jungle"};
     case LevelTheme::snow:
-      return "SNOW";
+      return {"SNOW", "theme_snow"};
   }
-  return "";
+  return {"", ""};
 }
 
 // A level button's face, tinted by its theme: a light top fading down with a shine along the top edge; the
@@ -95,7 +101,7 @@ struct PageFrame {
   engine::Text* wallet;
 };
 
-PageFrame Frame(GameObject& canvasRoot, const std::string& name, const std::string& title, const std::string& back,
+PageFrame Frame(GameObject& canvasRoot, const std::string& name, Caption title, const std::string& back,
                 std::function<void()> onBack) {
   GameObject& page = Box(canvasRoot, name, Place::Fill());
   auto* backdrop = page.AddComponent<engine::Image>(Color::Hex(0x1E3466));
@@ -108,7 +114,7 @@ PageFrame Frame(GameObject& canvasRoot, const std::string& name, const std::stri
 
   Button(page, back, "", ButtonStyle::Icon, Place::At({0, 1}, {132, 132}, {kSafeMargin, -kSafeMargin}), kMenuClick,
          std::move(onBack), IconKind::ArrowLeft);
-  Title(page, "Title", title, Place::At({0.5f, 1}, {1100, 132}, {0, -kSafeMargin}), 80);
+  Localize(Title(page, "Title", title.english, Place::At({0.5f, 1}, {1100, 132}, {0, -kSafeMargin}), 80), title.key);
   engine::Text& wallet = CoinCounter(page, "Wallet", Place::At({1, 1}, {340, 92}, {-kSafeMargin - 20, -68}));
   return {&page, &wallet};
 }
@@ -124,7 +130,7 @@ void ShowWallet(engine::Text* wallet) {
 }
 
 // A waiting overlay: spinner and caption over the dimmed page.
-GameObject& WaitingOverlay(GameObject& page, const std::string& name, const std::string& caption) {
+GameObject& WaitingOverlay(GameObject& page, const std::string& name, Caption caption) {
   GameObject& overlay = Box(page, name, Place::Fill());
   auto* dim = overlay.AddComponent<engine::Image>(Color::Hex(0x1B2C52));
   dim->useGradient = true;
@@ -132,7 +138,7 @@ GameObject& WaitingOverlay(GameObject& page, const std::string& name, const std:
   IconBox(overlay, "Spinner", IconKind::Spinner, Place::Centre({150, 150}, {0, 90}), palette::kOrange)
       .gameObject()
       ->AddComponent<Spin>();
-  Title(overlay, "Caption", caption, Place::Centre({900, 110}, {0, -70}), 76);
+  Localize(Title(overlay, "Caption", caption.english, Place::Centre({900, 110}, {0, -70}), 76), caption.key);
   return overlay;
 }
 
@@ -141,8 +147,8 @@ GameObject& WaitingOverlay(GameObject& page, const std::string& name, const std:
 struct SizeCard {
   const char* name;
   int racers;
-  const char* caption;
-  const char* rivals;
+  Caption caption;
+  Caption rivals;
   Color colour;
   void (ModeSelection::*choose)();
 };
@@ -181,9 +187,12 @@ void BuildSizeCard(GameObject& row, ModeSelection& page, const SizeCard& card, f
   auto& count = Label(content, "Size", std::to_string(card.racers), Place::Centre({300, 140}, {0, -120}),
                       TextLook{.size = 140, .outline = 4, .shadow = true});
   count.shadowOffset = {0, -6};
-  Label(content, "Caption", card.caption, Place::Centre({440, 64}, {0, -212}), TextLook{.size = 52, .shadow = true});
-  Label(content, "Rivals", card.rivals, Place::Centre({440, 44}, {0, -262}),
-        TextLook{.font = engine::FontFace::Body, .size = 34, .color = Color{1, 1, 1, 0.85f}});
+  Localize(Label(content, "Caption", card.caption.english, Place::Centre({440, 64}, {0, -212}),
+                 TextLook{.size = 52, .shadow = true}),
+           card.caption.key);
+  Localize(Label(content, "Rivals", card.rivals.english, Place::Centre({440, 44}, {0, -262}),
+                 TextLook{.font = engine::FontFace::Body, .size = 34, .color = Color{1, 1, 1, 0.85f}}),
+           card.rivals.key);
 }
 
 // ---------------------------------------------------------------- levels
@@ -208,8 +217,9 @@ void BuildLevelButton(GameObject& grid, LevelSelection& page, int number, LevelT
   auto& n = Label(content, "Number", std::to_string(number), Place::Centre({200, 110}, {0, 14}),
                   TextLook{.size = 96, .outline = 3, .shadow = true});
   n.shadowOffset = {0, -5};
-  Label(content, "Theme", ThemeCaption(theme), Place::Centre({190, 36}, {0, -56}),
-        TextLook{.size = 28, .color = Color{1, 1, 1, 0.9f}, .outline = 2});
+  Localize(Label(content, "Theme", ThemeCaption(theme).english, Place::Centre({190, 36}, {0, -56}),
+                 TextLook{.size = 28, .color = Color{1, 1, 1, 0.9f}, .outline = 2}),
+           ThemeCaption(theme).key);
   if (theme == LevelTheme::snow)
     IconBox(content, "Snowflake", IconKind::Snowflake, Place::At({0, 1}, {40, 40}, {12, -12}));
 
@@ -230,7 +240,8 @@ void BuildLevelButton(GameObject& grid, LevelSelection& page, int number, LevelT
   ribbon->bottomEdgeColor = Color::Hex(0xB07A10);
   ribbon->raycastTarget = false;
   IconBox(next, "Star", IconKind::Star, Place::At({0, 0.5f}, {36, 36}, {14, 2}), Color::white());
-  Label(next, "Caption", "NEXT", Place::Fill(50, 6, 12, 0), TextLook{.size = 32, .color = palette::kInk});
+  Localize(Label(next, "Caption", "NEXT", Place::Fill(50, 6, 12, 0), TextLook{.size = 32, .color = palette::kInk}),
+           "level_next");
   next.AddComponent<Pulse>()->scale = 1.08f;
   lock.SetActive(false);
   next.SetActive(false);
@@ -244,7 +255,7 @@ GameObject& BuildCountdownOverlay(GameObject& page, LevelSelection& levels) {
   backdrop->useGradient = true;
   backdrop->gradientBottom = Color::Hex(0x080E1F);  // catches every tap while the race loads
 
-  Title(overlay, "Caption", "GET READY", Place::Centre({1000, 110}, {0, 300}), 88);
+  Localize(Title(overlay, "Caption", "GET READY", Place::Centre({1000, 110}, {0, 300}), 88), "get_ready");
   engine::Text& race = Label(overlay, "RaceInfo", "", Place::Centre({1200, 64}, {0, 200}),
                              TextLook{.size = 50, .color = palette::kGold, .shadow = true});
   GameObject& ring = Box(overlay, "Ring", Place::Centre({300, 300}, {0, -40}));
@@ -263,16 +274,17 @@ GameObject& BuildCountdownOverlay(GameObject& page, LevelSelection& levels) {
   IconBox(overlay, "Spinner", IconKind::Spinner, Place::Centre({90, 90}, {-250, -300}), palette::kOrange)
       .gameObject()
       ->AddComponent<Spin>();
-  Body(overlay, "Tip", "Loading the track...", Place::Centre({420, 70}, {30, -300}), 40);
+  Localize(Body(overlay, "Tip", "Loading the track...", Place::Centre({420, 70}, {30, -300}), 40), "loading_track");
 
-  overlay.AddComponent<OnShown>([caption = engine::Ref<engine::Text>(&race)] {
-    if (!caption) return;
-    const int racers = ModeSelection::noOfRacers == ModeSelection::NoOfRacers::six    ? 6
-                       : ModeSelection::noOfRacers == ModeSelection::NoOfRacers::four ? 4
-                                                                                      : 2;
-    caption->text =
-        "LEVEL " + std::to_string(LevelSelection::levelNumber) + "  -  " + std::to_string(racers) + " RACERS";
-  });
+  overlay.AddComponent<OnShown>(
+      [caption = engine::Ref<engine::Text>(&race), follower = engine::Ref<engine::LocalizeStringEvent>()]() mutable {
+        if (!caption) return;
+        const int racers = ModeSelection::noOfRacers == ModeSelection::NoOfRacers::six    ? 6
+                           : ModeSelection::noOfRacers == ModeSelection::NoOfRacers::four ? 4
+                                                                                          : 2;
+        ShowTableText(caption.get(), follower, "race_info", "LEVEL {0}  -  {1} RACERS",
+                      {std::to_string(LevelSelection::levelNumber), std::to_string(racers)});
+      });
   levels.loadingpanel = &overlay;
   overlay.SetActive(false);
   return overlay;
@@ -281,21 +293,36 @@ GameObject& BuildCountdownOverlay(GameObject& page, LevelSelection& levels) {
 }  // namespace
 
 engine::GameObject& BuildModeSelectionPage(engine::GameObject& canvasRoot, ModeSelection*& page) {
-  PageFrame frame =
-      Frame(canvasRoot, "modeSelectionPage", "Choose race size", "BackBtn", Switch(&PageHandler::ModeBack));
+  PageFrame frame = Frame(canvasRoot, "modeSelectionPage", {"Choose race size", "mode_title"}, "BackBtn",
+                          Switch(&PageHandler::ModeBack));
   GameObject& root = *frame.page;
   page = root.AddComponent<ModeSelection>();
 
   GameObject& row = Box(root, "Sizes", Place::Centre({1700, 640}, {0, -60}));
   const std::array<SizeCard, 3> cards{{
-      {"TwoPlayers", 2, "DUEL", "1 rival online", palette::kBlue, &ModeSelection::TwoPlayers},
-      {"FourPlayers", 4, "RACERS", "3 rivals", palette::kOrange, &ModeSelection::FourPlayers},
-      {"SixPlayers", 6, "RACERS", "5 rivals", palette::kRed, &ModeSelection::SixPlayers},
+      {"TwoPlayers",
+       2,
+       {"DUEL", "mode_duel"},
+       {"1 rival online", "mode_rivals_one"},
+       palette::kBlue,
+       &ModeSelection::TwoPlayers},
+      {"FourPlayers",
+       4,
+       {"RACERS", "mode_racers"},
+       {"3 rivals", "mode_rivals_three"},
+       palette::kOrange,
+       &ModeSelection::FourPlayers},
+      {"SixPlayers",
+       6,
+       {"RACERS", "mode_racers"},
+       {"5 rivals", "mode_rivals_five"},
+       palette::kRed,
+       &ModeSelection::SixPlayers},
   }};
   for (std::size_t i = 0; i < cards.size(); ++i)
     BuildSizeCard(row, *page, cards[i], (static_cast<float>(i) - 1.0f) * 560.0f);
 
-  GameObject& waiting = WaitingOverlay(root, "bannerLoading", "LOADING...");
+  GameObject& waiting = WaitingOverlay(root, "bannerLoading", {"LOADING...", "loading"});
   page->bannerLoading = &waiting;
   waiting.SetActive(false);
 
@@ -305,8 +332,8 @@ engine::GameObject& BuildModeSelectionPage(engine::GameObject& canvasRoot, ModeS
 }
 
 engine::GameObject& BuildLevelSelectionPage(engine::GameObject& canvasRoot, LevelSelection*& page) {
-  PageFrame frame =
-      Frame(canvasRoot, "levelSelectionPage", "Select level", "LevelBack", Switch(&PageHandler::LevelBack));
+  PageFrame frame = Frame(canvasRoot, "levelSelectionPage", {"Select level", "select_level"}, "LevelBack",
+                          Switch(&PageHandler::LevelBack));
   GameObject& root = *frame.page;
   // Hidden while it is wired, so it opens (and pops its levels in) only when the switcher shows it.
   root.SetActive(false);
@@ -316,9 +343,10 @@ engine::GameObject& BuildLevelSelectionPage(engine::GameObject& canvasRoot, Leve
   page->lockSprite = Face(false);
 
   // A reward video opens the next level of every race size.
-  Button(
-      root, "UnlockNextLevel", "UNLOCK NEXT LEVEL", ButtonStyle::Secondary, Place::At({0.5f, 1}, {640, 104}, {0, -200}),
-      kMenuClick, [] { AskRewardedAd(2); }, IconKind::Video);
+  Localize(Button(
+               root, "UnlockNextLevel", "UNLOCK NEXT LEVEL", ButtonStyle::Secondary,
+               Place::At({0.5f, 1}, {640, 104}, {0, -200}), kMenuClick, [] { AskRewardedAd(2); }, IconKind::Video),
+           "unlock_next_level");
 
   // The well the levels scroll in.
   engine::Image& well =

@@ -42,12 +42,14 @@ struct Card {
 };
 
 // `spinner`: where the card's spinner turns inside the picture frame.
-Card MakeCard(GameObject& popup, std::string name, int column, Color ring, std::string caption, Place spinner) {
+Card MakeCard(GameObject& popup, std::string name, int column, Color ring, std::string caption, std::string captionKey,
+              Place spinner) {
   Card card;
   card.root = &Panel(popup, name, Place::Centre(kCard, {kFirstCardX + kCardPitch * column, 0}),
                      PanelStyle{.title = "", .popIn = false});
-  Label(*card.root, name + "Caption", std::move(caption), Place::At({0.5f, 1}, {160, 40}, {0, -14}),
-        TextLook{.size = 28, .color = ring});
+  Localize(Label(*card.root, name + "Caption", std::move(caption), Place::At({0.5f, 1}, {160, 40}, {0, -14}),
+                 TextLook{.size = 28, .color = ring}),
+           std::move(captionKey));
   GameObject& frame = Box(*card.root, name + "PictureFrame", Place::At({0.5f, 1}, kPicture, {0, -58}));
   auto* disc = frame.AddComponent<engine::Image>(Color::Hex(0x0D1730));
   disc->shape = engine::ImageShape::Ellipse;
@@ -83,14 +85,16 @@ engine::GameObject& BuildLobbyPage(engine::Scene& scene) {
   GameObject& root = *canvas.gameObject();
   auto* dim = root.AddComponent<engine::Image>(palette::kDim);
   dim->raycastTarget = true;  // the lobby keeps taps off the pages behind it
-  Panel(root, "Panel", Place::Centre({1320, 620}, {0, -10}), PanelStyle{.title = "Online match"});
-  Body(root, "Tip", "Finding riders near you...", Place::Centre({900, 56}, {0, -250}), 36);
+  Panel(root, "Panel", Place::Centre({1320, 620}, {0, -10}),
+        PanelStyle{.title = "Online match", .titleKey = "lobby_title"});
+  Localize(Body(root, "Tip", "Finding riders near you...", Place::Centre({900, 56}, {0, -250}), 36), "lobby_finding");
 
   auto* page = root.AddComponent<Multiplayerpage>();
   GameObject& popup = Box(root, "popup", Place::Centre({1200, 360}, {Multiplayerpage::kTwoRacersX, -20}));
   page->popup = &popup;
 
-  const Card player = MakeCard(popup, "Player", 0, palette::kGold, "YOU", Place::At({1, 0}, {64, 64}, {14, -14}));
+  const Card player =
+      MakeCard(popup, "Player", 0, palette::kGold, "YOU", "lobby_you", Place::At({1, 0}, {64, 64}, {14, -14}));
   page->playerImage = player.picture;
   page->playerName = player.name;
   page->playerConnectingTxt = player.connecting;
@@ -101,8 +105,8 @@ engine::GameObject& BuildLobbyPage(engine::Scene& scene) {
     page->allSprites.push_back(RiderIconArt::Get((RiderIconArt::kPlayer + n) % RiderIconArt::Count()));
 
   for (int i = 0; i < kOpponentSlots; ++i) {
-    const Card card =
-        MakeCard(popup, "Opponent" + std::to_string(i + 1), i + 1, palette::kIce, "RIDER", Place::Centre({96, 96}));
+    const Card card = MakeCard(popup, "Opponent" + std::to_string(i + 1), i + 1, palette::kIce, "RIDER", "rider",
+                               Place::Centre({96, 96}));
     auto* slot = card.root->AddComponent<OnlinePlayerDetails>();
     slot->profilePic = card.picture;
     slot->loadingImg = card.spinner;

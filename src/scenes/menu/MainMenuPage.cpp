@@ -39,8 +39,9 @@ engine::GameObject& BuildMainMenuPage(engine::GameObject& canvasRoot, Menu*& pag
   for (int i = 0; i < RiderIconArt::Count(); ++i)
     menu.playerimage.push_back(RiderIconArt::Get((RiderIconArt::kPlayer + i) % RiderIconArt::Count()));
   menu.player->sprite = menu.playerimage.front();
-  Label(rider, "Caption", "RIDER", Place::At({0, 1}, {320, 50}, {176, -24}),
-        TextLook{.size = 34, .color = palette::kGold, .align = engine::TextAnchor::MiddleLeft});
+  Localize(Label(rider, "Caption", "RIDER", Place::At({0, 1}, {320, 50}, {176, -24}),
+                 TextLook{.size = 34, .color = palette::kGold, .align = engine::TextAnchor::MiddleLeft}),
+           "rider");
   menu.playername =
       &Label(rider, "PlayerName", "", Place::At({0, 0}, {320, 80}, {176, 22}),
              TextLook{.font = engine::FontFace::Body, .size = 46, .align = engine::TextAnchor::MiddleLeft});
@@ -48,34 +49,41 @@ engine::GameObject& BuildMainMenuPage(engine::GameObject& canvasRoot, Menu*& pag
   // The wallet and the way to more coins, top right.
   menu.totalCoinsText = &CoinCounter(object, "TotalCoins", Place::At({1, 1}, {360, 110}, {-kSafeMargin, -58}));
   StoreButton(object);
-  Button(
-      object, "FreeCoinsOpen", "FREE COINS", ButtonStyle::Primary, Place::At({1, 1}, {360, 120}, {-kSafeMargin, -190}),
-      MenuSounds::Button,
-      [target = engine::Ref<Menu>(&menu)] {
-        if (Menu* m = target.get())
-          if (m->freeCoinsStore) m->freeCoinsStore->SetActive(true);
-      },
-      IconKind::Video);
+  Localize(Button(
+               object, "FreeCoinsOpen", "FREE COINS", ButtonStyle::Primary,
+               Place::At({1, 1}, {360, 120}, {-kSafeMargin, -190}), MenuSounds::Button,
+               [target = engine::Ref<Menu>(&menu)] {
+                 if (Menu* m = target.get())
+                   if (m->freeCoinsStore) m->freeCoinsStore->SetActive(true);
+               },
+               IconKind::Video),
+           "free_coins");
 
   menu.title = &Title(object, "Title", "DIRTLINE", Place::Centre({1100, 220}, {0, 230}), 190);
-  engine::Button& play = Button(object, "Play", "PLAY", ButtonStyle::Primary, Place::Centre({560, 180}, {0, -290}),
-                                MenuSounds::Button, OnMenu(menu, &Menu::PlayClick), IconKind::Play);
+  engine::Button& play =
+      Localize(Button(object, "Play", "PLAY", ButtonStyle::Primary, Place::Centre({560, 180}, {0, -290}),
+                      MenuSounds::Button, OnMenu(menu, &Menu::PlayClick), IconKind::Play),
+               "play");
   play.gameObject()->AddComponent<Pulse>()->scale = 1.06f;
 
   // Settings and rating in the bottom corners, clear of the banner the menu shows along the bottom edge.
-  Button(object, "SettingsOpen", "SETTINGS", ButtonStyle::Secondary,
-         Place::At({0, 0}, {360, 130}, {kSafeMargin, kBannerRoom}), MenuSounds::Button,
-         OnPages(&PageHandler::Open_Settings));
-  Button(
-      object, "SpinOpen", "LUCKY SPIN", ButtonStyle::Primary,
-      Place::At({0, 0}, {360, 130}, {kSafeMargin, kBannerRoom + 160}), MenuSounds::Button,
-      [] {
-        if (PageHandler* pages = PageHandler::_instance.get())
-          if (pages->spinner) pages->spinner->SetActive(true);
-      },
-      IconKind::Star);
-  Button(object, "Rate", "RATE US", ButtonStyle::Secondary, Place::At({1, 0}, {360, 130}, {-kSafeMargin, kBannerRoom}),
-         MenuSounds::Button, OnMenu(menu, &Menu::RateUs), IconKind::Star);
+  Localize(Button(object, "SettingsOpen", "SETTINGS", ButtonStyle::Secondary,
+                  Place::At({0, 0}, {360, 130}, {kSafeMargin, kBannerRoom}), MenuSounds::Button,
+                  OnPages(&PageHandler::Open_Settings)),
+           "settings");
+  Localize(Button(
+               object, "SpinOpen", "LUCKY SPIN", ButtonStyle::Primary,
+               Place::At({0, 0}, {360, 130}, {kSafeMargin, kBannerRoom + 160}), MenuSounds::Button,
+               [] {
+                 if (PageHandler* pages = PageHandler::_instance.get())
+                   if (pages->spinner) pages->spinner->SetActive(true);
+               },
+               IconKind::Star),
+           "lucky_spin");
+  Localize(Button(object, "Rate", "RATE US", ButtonStyle::Secondary,
+                  Place::At({1, 0}, {360, 130}, {-kSafeMargin, kBannerRoom}), MenuSounds::Button,
+                  OnMenu(menu, &Menu::RateUs), IconKind::Star),
+           "rate_us");
 
   object.SetActive(false);
   return object;

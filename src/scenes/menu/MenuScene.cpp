@@ -135,9 +135,10 @@ std::function<void()> OnPages(void (PageHandler::*operation)()) {
 }
 
 void StoreButton(engine::GameObject& page) {
-  kit::Button(page, "Store", "STORE", kit::ButtonStyle::Secondary,
-              kit::Place::At({1, 1}, {300, 120}, {-kit::kSafeMargin - 384, -kit::kSafeMargin - 4}), MenuSounds::Button,
-              OnPages(&PageHandler::Open_Store), IconKind::Coin);
+  kit::Localize(kit::Button(page, "Store", "STORE", kit::ButtonStyle::Secondary,
+                            kit::Place::At({1, 1}, {300, 120}, {-kit::kSafeMargin - 384, -kit::kSafeMargin - 4}),
+                            MenuSounds::Button, OnPages(&PageHandler::Open_Store), IconKind::Coin),
+                "store");
 }
 
 void AskRewardedAd(int reward) {

@@ -47,10 +47,11 @@ std::function<void()> OnSettings(SettingsHCT& settings, void (SettingsHCT::*oper
 }
 
 // A level in steps: minus, the percentage, plus.
-engine::Text& LevelRow(engine::GameObject& panel, SettingsHCT& settings, const char* name, const char* caption, float y,
-                       void (SettingsHCT::*down)(), void (SettingsHCT::*up)()) {
-  Label(panel, std::string(name) + "Caption", caption, Place::At({0, 1}, {360, 120}, {60, y}),
-        TextLook{.size = 54, .align = engine::TextAnchor::MiddleLeft});
+engine::Text& LevelRow(engine::GameObject& panel, SettingsHCT& settings, const char* name, const char* caption,
+                       const char* key, float y, void (SettingsHCT::*down)(), void (SettingsHCT::*up)()) {
+  Localize(Label(panel, std::string(name) + "Caption", caption, Place::At({0, 1}, {360, 120}, {60, y}),
+                 TextLook{.size = 54, .align = engine::TextAnchor::MiddleLeft}),
+           key);
   Button(panel, std::string(name) + "Down", "", ButtonStyle::Icon, Place::At({1, 1}, {120, 120}, {-420, y}),
          MenuSounds::Button, OnSettings(settings, down), IconKind::ArrowLeft);
   engine::Text& value = Label(panel, std::string(name) + "Level", "100%", Place::At({1, 1}, {200, 120}, {-200, y}),
@@ -69,12 +70,14 @@ engine::GameObject& BuildSettingsPage(engine::GameObject& canvasRoot, SettingsHC
   settings.soundOn = Speaker(true);
   settings.soundOff = Speaker(false);
 
-  engine::GameObject& panel = Panel(object, "Card", Place::Centre({1000, 900}, {0, 40}), PanelStyle{.title = "SETTINGS"});
+  engine::GameObject& panel = Panel(object, "Card", Place::Centre({1000, 900}, {0, 40}),
+                                    PanelStyle{.title = "SETTINGS", .titleKey = "settings"});
   settings.coinsText = &CoinCounter(panel, "TotalCoins", Place::At({0.5f, 1}, {360, 100}, {0, -kHeaderHeight - 24}));
 
   const float soundRow = -kHeaderHeight - 150;
-  Label(panel, "SoundCaption", "SOUND", Place::At({0, 1}, {360, 120}, {60, soundRow}),
-        TextLook{.size = 54, .align = engine::TextAnchor::MiddleLeft});
+  Localize(Label(panel, "SoundCaption", "SOUND", Place::At({0, 1}, {360, 120}, {60, soundRow}),
+                 TextLook{.size = 54, .align = engine::TextAnchor::MiddleLeft}),
+           "sound");
   engine::Button& sound =
       Button(panel, "Sound", "", ButtonStyle::Secondary, Place::At({1, 1}, {200, 120}, {-60, soundRow}),
              MenuSounds::Button, OnSettings(settings, &SettingsHCT::CheckSound));
@@ -82,9 +85,9 @@ engine::GameObject& BuildSettingsPage(engine::GameObject& canvasRoot, SettingsHC
   settings.soundBtn->preserveAspect = true;
   settings.soundBtn->sprite = settings.soundOn;
 
-  settings.musicVolumeText = &LevelRow(panel, settings, "Music", "MUSIC", soundRow - 150, &SettingsHCT::MusicVolumeDown,
-                                       &SettingsHCT::MusicVolumeUp);
-  settings.effectsVolumeText = &LevelRow(panel, settings, "Effects", "EFFECTS", soundRow - 300,
+  settings.musicVolumeText = &LevelRow(panel, settings, "Music", "MUSIC", "music", soundRow - 150,
+                                       &SettingsHCT::MusicVolumeDown, &SettingsHCT::MusicVolumeUp);
+  settings.effectsVolumeText = &LevelRow(panel, settings, "Effects", "EFFECTS", "effects", soundRow - 300,
                                          &SettingsHCT::EffectsVolumeDown, &SettingsHCT::EffectsVolumeUp);
 
   LanguageSelectionInMain& language = BuildMenuLanguagePanel(canvasRoot);

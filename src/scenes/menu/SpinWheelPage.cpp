@@ -16,6 +16,7 @@
 #include "platform/engine/audio/AudioSource.hpp"
 #include "platform/engine/ui/Button.hpp"
 #include "platform/engine/ui/Image.hpp"
+#include "platform/engine/ui/RectTransform.hpp"
 #include "platform/engine/ui/Text.hpp"
 #include "scenes/kit/UiKit.hpp"
 #include "scenes/menu/MenuPages.hpp"
@@ -37,10 +38,11 @@ struct Slice {
   const char* text;
   int chance;
   engine::Color color;
+  const char* key = nullptr;  // a word to translate; numbers stay as they are
 };
 const std::array<Slice, SpinWheelManager::kSlices> kSlices{{
     {"1000", 14, palette::kOrange},
-    {"NO\nLUCK", 12, palette::kGrey},
+    {"NO\nLUCK", 12, palette::kGrey, "spin_no_luck"},
     {"7500", 4, palette::kGreen},
     {"250", 14, palette::kRed},
     {"10000", 3, palette::kBlue},
@@ -79,6 +81,11 @@ engine::GameObject& WheelDisc(engine::GameObject& parent, SpinWheelManager& whee
                                 Place::Centre({140, 84}, {along.x * labelAt, along.y * labelAt}),
                                 TextLook{.size = 44, .outline = 4, .shadow = true});
     label.gameObject()->transform().localEulerAngles.z = centre - 90.0f + kLabelTilt;
+    if (slice.key) {
+      // A word is wider than a number of the same letters: it keeps clear of the slices either side.
+      label.gameObject()->GetComponent<engine::RectTransform>()->sizeDelta.x = 110;
+      Localize(label, slice.key);
+    }
     engine::Image& icon =
         ImageBox(disc, "Icon" + std::to_string(i), Place::Centre({64, 64}, {along.x * iconAt, along.y * iconAt}),
                  engine::Color::white());
@@ -96,7 +103,8 @@ engine::GameObject& BuildSpinWheelPage(engine::GameObject& canvasRoot, spintimer
   spintimer& timer = *object.AddComponent<spintimer>();
   page = &timer;
   engine::GameObject& panel =
-      Panel(object, "Card", Place::Centre({1600, 960}), PanelStyle{.title = "LUCKY SPIN", .header = palette::kGold});
+      Panel(object, "Card", Place::Centre({1600, 960}),
+            PanelStyle{.title = "LUCKY SPIN", .titleKey = "lucky_spin", .header = palette::kGold});
 
   // The wheel on the left, its pointer over the top edge.
   engine::GameObject& stand = Box(panel, "LuckyWheel", Place::At({0, 0}, {kWheelSize, kWheelSize}, {90, 50}));
@@ -119,32 +127,38 @@ engine::GameObject& BuildSpinWheelPage(engine::GameObject& canvasRoot, spintimer
   engine::GameObject& side = Box(panel, "Controls", column);
   timer.timeText = &Label(side, "timeText", "", Place::At({0.5f, 1}, {600, 170}),
                           TextLook{.font = engine::FontFace::Body, .size = 52, .color = palette::kSoftText});
-  Body(side, "Hint", "One free spin every day. Spin the wheel and win up to 25000 coins!",
-       Place::At({0.5f, 1}, {600, 160}, {0, -180}), 38);
-  engine::Button& spin =
+  Localize(Body(side, "Hint", "One free spin every day. Spin the wheel and win up to 25000 coins!",
+                Place::At({0.5f, 1}, {600, 160}, {0, -180}), 38),
+           "spin_hint");
+  engine::Button& spin = Localize(
       Button(side, "OnSpinButtonClick", "SPIN", ButtonStyle::Primary, Place::At({0.5f, 0}, {440, 150}, {0, 40}),
-             MenuSounds::Button, OnLive(wheel, &SpinWheelManager::OnSpinButtonClick));
+             MenuSounds::Button, OnLive(wheel, &SpinWheelManager::OnSpinButtonClick)),
+      "spin");
   timer.spinButton = spin.gameObject();
   wheel.startButton = spin.gameObject();
   engine::Image& arrow =
       IconBox(side, "arrow", IconKind::Arrow, Place::At({0, 0}, {100, 100}, {-40, 65}).Centred(), palette::kGold);
   arrow.gameObject()->AddComponent<Pulse>()->scale = 1.15f;
   timer.arrow = arrow.gameObject();
-  engine::Button& more = Button(
-      side, "watchtospin", "FREE SPIN", ButtonStyle::Secondary, Place::At({0.5f, 0}, {440, 150}, {0, 40}),
-      MenuSounds::Button, [] { AskRewardedAd(kSpinRewardId); }, IconKind::Video);
+  engine::Button& more =
+      Localize(Button(
+                   side, "watchtospin", "FREE SPIN", ButtonStyle::Secondary, Place::At({0.5f, 0}, {440, 150}, {0, 40}),
+                   MenuSounds::Button, [] { AskRewardedAd(kSpinRewardId); }, IconKind::Video),
+               "free_spin");
   timer.watchadforspin = more.gameObject();
 
   // The result over the panel.
   engine::GameObject& congrats = Modal(object, "congratspanel");
   engine::GameObject& card =
-      Panel(congrats, "Card", Place::Centre({900, 680}), PanelStyle{.title = "SPIN RESULT", .header = palette::kGreen});
+      Panel(congrats, "Card", Place::Centre({900, 680}),
+            PanelStyle{.title = "SPIN RESULT", .titleKey = "spin_result", .header = palette::kGreen});
   IconBox(card, "Coin", IconKind::Coin, Place::At({0.5f, 1}, {140, 140}, {0, -kHeaderHeight - 24}));
   timer.coinstext = &Label(card, "coinstext", "", Place::At({0.5f, 1}, {800, 140}, {0, -kHeaderHeight - 180}),
                            TextLook{.size = 84, .color = palette::kGold, .shadow = true});
   const std::vector<engine::Ref<engine::GameObject>> closing{&congrats, &object};
-  Button(card, "soundmainmenu", "COLLECT", ButtonStyle::Primary, Place::At({0.5f, 0}, {420, 140}, {0, 36}),
-         MenuSounds::Button, OnLive(timer, &spintimer::soundmainmenu, closing));
+  Localize(Button(card, "soundmainmenu", "COLLECT", ButtonStyle::Primary, Place::At({0.5f, 0}, {420, 140}, {0, 36}),
+                  MenuSounds::Button, OnLive(timer, &spintimer::soundmainmenu, closing)),
+           "collect");
   timer.congratspanel = &congrats;
 
   // Leaving without a spin; hidden until the first spin of the install has ended.

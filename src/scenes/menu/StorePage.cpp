@@ -33,10 +33,12 @@ engine::GameObject& BuildStorePage(engine::GameObject& canvasRoot, Store*& page)
   ImageBox(object, "Background", Place::Fill(), palette::kInk);
 
   engine::GameObject& panel =
-      Panel(object, "Card", Place::Centre({1500, 860}), PanelStyle{.title = "COIN STORE", .header = palette::kOrange});
+      Panel(object, "Card", Place::Centre({1500, 860}),
+            PanelStyle{.title = "COIN STORE", .titleKey = "coin_store", .header = palette::kOrange});
   page->coinsText = &CoinCounter(panel, "TotalCoins", Place::At({0, 1}, {360, 100}, {40, -kHeaderHeight - 30}));
-  Body(panel, "Hint", "Watch a short video to fill your wallet.",
-       Place::At({1, 1}, {900, 100}, {-40, -kHeaderHeight - 30}), 38);
+  Localize(Body(panel, "Hint", "Watch a short video to fill your wallet.",
+                Place::At({1, 1}, {900, 100}, {-40, -kHeaderHeight - 30}), 38),
+           "store_hint");
   for (std::size_t i = 0; i < kPacks.size(); ++i) {
     const Pack& pack = kPacks[i];
     const float x = (static_cast<float>(i) - 1.0f) * 460;
@@ -46,9 +48,10 @@ engine::GameObject& BuildStorePage(engine::GameObject& canvasRoot, Store*& page)
     Label(card, "Amount", pack.coins, Place::At({0.5f, 1}, {360, 90}, {0, -190}),
           TextLook{.size = 72, .color = palette::kGold, .shadow = true});
     const int reward = pack.reward;
-    Button(
-        card, pack.name, "WATCH", ButtonStyle::Primary, Place::At({0.5f, 0}, {340, 130}, {0, 30}), MenuSounds::Button,
-        [reward] { AskRewardedAd(reward); }, IconKind::Video);
+    Localize(Button(
+                 card, pack.name, "WATCH", ButtonStyle::Primary, Place::At({0.5f, 0}, {340, 130}, {0, 30}),
+                 MenuSounds::Button, [reward] { AskRewardedAd(reward); }, IconKind::Video),
+             "watch");
   }
   Button(panel, "StoreClose", "", ButtonStyle::Icon, Place::At({1, 1}, {120, 120}, {-10, -10}), MenuSounds::Button,
          OnPages(&PageHandler::Close_Store), IconKind::Close);

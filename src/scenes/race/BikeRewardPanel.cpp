@@ -12,7 +12,8 @@ using namespace kit;
 engine::GameObject& BuildBikeRewardPanel(engine::GameObject& root, GameManager& manager) {
   engine::GameObject& reward = Modal(root, "bikeRewardPanel");
   engine::GameObject& card =
-      Panel(reward, "Card", Place::Centre({960, 820}), PanelStyle{.title = "FREE BIKE!", .header = palette::kOrange});
+      Panel(reward, "Card", Place::Centre({960, 820}),
+            PanelStyle{.title = "FREE BIKE!", .titleKey = "free_bike_title", .header = palette::kOrange});
 
   // A lit stage behind the offered bike, with a couple of stars for sparkle.
   engine::Image& glow = ImageBox(card, "Glow", Place::Centre({580, 300}, {0, 100}), engine::Color::Hex(0x3A5D99));
@@ -28,11 +29,14 @@ engine::GameObject& BuildBikeRewardPanel(engine::GameObject& root, GameManager& 
   engine::Image& bike = IconBox(card, "rewardBike", IconKind::Bike, Place::Centre({410, 260}, {0, 108}));
   manager.rewardBike = &bike;
 
-  Body(card, "Offer", "Watch a video to unlock this bike for free!", Place::Centre({800, 90}, {0, -120}), 42);
-  Button(card, "WatchAdBike", "WATCH", ButtonStyle::Primary, Place::Centre({380, 140}, {-205, -290}), kRaceClick,
-         Call(manager, &GameManager::WatchAdBike), IconKind::Video);
-  Button(card, "CloseRewardPanel", "NO THANKS", ButtonStyle::Secondary, Place::Centre({380, 140}, {205, -290}),
-         kRaceClick, Call(manager, &GameManager::CloseRewardPanel));
+  Localize(Body(card, "Offer", "Watch a video to unlock this bike for free!", Place::Centre({800, 130}, {0, -120}), 42),
+           "bike_offer_unlock");
+  Localize(Button(card, "WatchAdBike", "WATCH", ButtonStyle::Primary, Place::Centre({380, 140}, {-205, -290}),
+                  kRaceClick, Call(manager, &GameManager::WatchAdBike), IconKind::Video),
+           "watch");
+  Localize(Button(card, "CloseRewardPanel", "NO THANKS", ButtonStyle::Secondary, Place::Centre({380, 140}, {205, -290}),
+                  kRaceClick, Call(manager, &GameManager::CloseRewardPanel)),
+           "no_thanks");
   manager.bikeRewardPanel = &reward;
   reward.SetActive(false);
   return reward;

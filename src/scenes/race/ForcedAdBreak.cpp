@@ -16,8 +16,9 @@ engine::GameObject& BuildForcedAdBreak(engine::GameObject& root, GameManager&) {
 
   engine::GameObject& card =
       Panel(timer, "adBreak", Place::At({0.5f, 1}, {460, 190}, {0, -190}), PanelStyle{.title = "", .popIn = true});
-  Label(card, "Caption", "AD BREAK IN", Place::At({0.5f, 1}, {400, 60}, {0, -18}),
-        TextLook{.size = 40, .color = palette::kSoftText});
+  Localize(Label(card, "Caption", "AD BREAK IN", Place::At({0.5f, 1}, {400, 60}, {0, -18}),
+                 TextLook{.size = 40, .color = palette::kSoftText}),
+           "ad_break_in");
   forced->TimmerText = &Label(card, "TimmerText", "3", Place::At({0.5f, 0}, {200, 110}, {0, 10}),
                               TextLook{.size = 96, .color = palette::kGold, .shadow = true});
   forced->adBreak = &card;

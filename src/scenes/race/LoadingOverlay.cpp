@@ -18,8 +18,10 @@ engine::GameObject& BuildLoadingOverlay(engine::GameObject& root, GameManager& m
   IconBox(loading, "Spinner", IconKind::Spinner, Place::Centre({150, 150}, {0, 80}), palette::kOrange)
       .gameObject()
       ->AddComponent<Spin>();
-  Title(loading, "Caption", "LOADING...", Place::Centre({700, 110}, {0, -80}), 76);
-  Body(loading, "Tip", "Tip: land on both wheels to keep your speed.", Place::Centre({1200, 70}, {0, -190}), 38);
+  Localize(Title(loading, "Caption", "LOADING...", Place::Centre({700, 110}, {0, -80}), 76), "loading");
+  Localize(
+      Body(loading, "Tip", "Tip: land on both wheels to keep your speed.", Place::Centre({1200, 70}, {0, -190}), 38),
+      "loading_tip");
   manager.loading = &loading;
   loading.SetActive(false);
   return loading;

@@ -4,7 +4,6 @@
 #include "platform/engine/audio/AudioClip.hpp"
 #include "platform/engine/audio/AudioSource.hpp"
 #include "platform/engine/ui/Button.hpp"
-#include "platform/services/localization/LocalizeStringEvent.hpp"
 #include "race/GameManager.hpp"
 #include "scenes/kit/UiKit.hpp"
 #include "scenes/race/RacePanels.hpp"
@@ -19,7 +18,8 @@ engine::GameObject& BuildObjectivePanel(engine::GameObject& root, GameManager& m
   // race shows it.
   objective.SetActive(false);
   engine::GameObject& card =
-      Panel(objective, "Card", Place::Centre({920, 700}), PanelStyle{.title = "OBJECTIVE", .header = palette::kOrange});
+      Panel(objective, "Card", Place::Centre({920, 700}),
+            PanelStyle{.title = "OBJECTIVE", .titleKey = "objective", .header = palette::kOrange});
   IconBox(card, "Star", IconKind::Star, Place::Centre({70, 70}, {0, 170}), palette::kGold);
 
   // A fixed size that holds the longest translation: best fit would shrink the letters as they are typed.
@@ -29,15 +29,12 @@ engine::GameObject& BuildObjectivePanel(engine::GameObject& root, GameManager& m
   text.alignment = engine::TextAnchor::UpperCenter;
 
   auto& adNotice = Body(card, "adtext", "", Place::Centre({800, 44}, {0, -165}), 30);
-  adNotice.gameObject()->AddComponent<engine::LocalizeStringEvent>(
-      engine::LocalizedString("UI", "ad_notice"),
-      [notice = engine::Ref<engine::Text>(&adNotice)](const std::string& value) {
-        if (notice) notice->text = value;
-      });
+  Localize(adNotice, "ad_notice");
   adNotice.gameObject()->SetActive(false);
 
-  engine::Button& ok = Button(card, "OkObj", "OK", ButtonStyle::Primary, Place::Centre({340, 140}, {0, -265}),
-                              kRaceClick, Call(manager, &GameManager::OkObj));
+  engine::Button& ok = Localize(Button(card, "OkObj", "OK", ButtonStyle::Primary, Place::Centre({340, 140}, {0, -265}),
+                                       kRaceClick, Call(manager, &GameManager::OkObj)),
+                                "ok");
   ok.gameObject()->SetActive(false);  // shown once the objective is typed out
 
   auto* typing = objective.AddComponent<engine::AudioSource>();

@@ -9,15 +9,18 @@ using namespace kit;
 
 engine::GameObject& BuildPausePanel(engine::GameObject& root, GameManager& manager) {
   engine::GameObject& pause = Modal(root, "PausePannel");
-  engine::GameObject& card = Panel(pause, "Card", Place::Centre({720, 760}), PanelStyle{.title = "PAUSED"});
+  engine::GameObject& card =
+      Panel(pause, "Card", Place::Centre({720, 760}), PanelStyle{.title = "PAUSED", .titleKey = "paused"});
   const engine::Vector2 size{520, 136};
-  Button(card, "Resume", "RESUME", ButtonStyle::Primary, Place::Centre(size, {0, 106}), kRaceClick,
-         Call(manager, &GameManager::Resume), IconKind::Play);
-  Button(card, "Reset", "RETRY", ButtonStyle::Secondary, Place::Centre(size, {0, -70}), kRaceClick,
-         Call(manager, &GameManager::Reset), IconKind::Retry);
+  Localize(Button(card, "Resume", "RESUME", ButtonStyle::Primary, Place::Centre(size, {0, 106}), kRaceClick,
+                  Call(manager, &GameManager::Resume), IconKind::Play),
+           "resume");
+  Localize(Button(card, "Reset", "RETRY", ButtonStyle::Secondary, Place::Centre(size, {0, -70}), kRaceClick,
+                  Call(manager, &GameManager::Reset), IconKind::Retry),
+           "retry");
   // The menu takes a moment to load: the loading overlay covers the wait.
   engine::Ref<GameManager> target = &manager;
-  Button(
+  engine::Button& home = Button(
       card, "Home", "HOME", ButtonStyle::Danger, Place::Centre(size, {0, -246}), kRaceClick,
       [target] {
         if (!target) return;
@@ -25,6 +28,7 @@ engine::GameObject& BuildPausePanel(engine::GameObject& root, GameManager& manag
         target->Home();
       },
       IconKind::Home);
+  Localize(home, "home");
   manager.PausePannel = &pause;
   pause.SetActive(false);
   return pause;

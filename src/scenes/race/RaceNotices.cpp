@@ -34,7 +34,9 @@ engine::GameObject& BuildRaceNotices(engine::GameObject& root, GameManager& mana
       .gameObject()
       ->AddComponent<Spin>()
       ->degreesPerSecond = 240;
-  Label(resetting, "Caption", "RESETTING...", Place::Fill(120, 0, 40, 0), TextLook{.size = 60, .shadow = true});
+  Localize(
+      Label(resetting, "Caption", "RESETTING...", Place::Fill(120, 0, 40, 0), TextLook{.size = 60, .shadow = true}),
+      "resetting");
   resetting.AddComponent<PopIn>()->duration = 0.25f;
   manager.resettingImg = &resetting;
   resetting.SetActive(false);

@@ -24,7 +24,8 @@ bool RewardedAdReady() {
 engine::GameObject& BuildSnowPanel(engine::GameObject& root, GameManager& manager) {
   engine::GameObject& snow = Modal(root, "snowPanel");
   engine::GameObject& card =
-      Panel(snow, "Card", Place::Centre({900, 800}), PanelStyle{.title = "SNOW LEVEL", .header = palette::kIce});
+      Panel(snow, "Card", Place::Centre({900, 800}),
+            PanelStyle{.title = "SNOW LEVEL", .titleKey = "snow_level", .header = palette::kIce});
 
   engine::Image& glow =
       ImageBox(card, "Glow", Place::Centre({230, 230}, {0, 120}), engine::Color{0.62f, 0.85f, 1.0f, 0.22f});
@@ -36,15 +37,16 @@ engine::GameObject& BuildSnowPanel(engine::GameObject& root, GameManager& manage
       ->AddComponent<Spin>()
       ->degreesPerSecond = 18;
 
-  Body(card, "Offer", "Watch a short video to ride the snow level!", Place::Centre({780, 120}, {0, -70}), 44);
+  Localize(Body(card, "Offer", "Watch a short video to ride the snow level!", Place::Centre({780, 120}, {0, -70}), 44),
+           "snow_offer_ride");
 
   // Without a video ready the press would just wait: the player is told on the panel and can still decline.
-  engine::Text& noVideo =
-      Body(card, "NoVideo", "No video available right now", Place::Centre({780, 64}, {0, -160}), 38);
+  engine::Text& noVideo = Localize(
+      Body(card, "NoVideo", "No video available right now", Place::Centre({780, 64}, {0, -160}), 38), "no_video");
   noVideo.color = palette::kGold;
   auto* notice = noVideo.gameObject()->AddComponent<TimedNotice>();
   noVideo.gameObject()->SetActive(false);
-  Button(
+  engine::Button& watch = Button(
       card, "RewardedAdForSnowLevel", "WATCH", ButtonStyle::Primary, Place::Centre({370, 140}, {-200, -270}),
       kRaceClick,
       [watch = Call(manager, &GameManager::RewardedAdForSnowLevel), notice = engine::Ref<TimedNotice>(notice)] {
@@ -54,8 +56,10 @@ engine::GameObject& BuildSnowPanel(engine::GameObject& root, GameManager& manage
           n->Show();
       },
       IconKind::Video);
-  Button(card, "AfterSnowLevelCheck", "NO THANKS", ButtonStyle::Secondary, Place::Centre({370, 140}, {200, -270}),
-         kRaceClick, Call(manager, &GameManager::AfterSnowLevelCheck));
+  Localize(watch, "watch");
+  Localize(Button(card, "AfterSnowLevelCheck", "NO THANKS", ButtonStyle::Secondary,
+                  Place::Centre({370, 140}, {200, -270}), kRaceClick, Call(manager, &GameManager::AfterSnowLevelCheck)),
+           "no_thanks");
   manager.snowPanel = &snow;
   snow.SetActive(false);
   return snow;

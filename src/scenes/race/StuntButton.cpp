@@ -13,8 +13,9 @@ engine::GameObject& BuildStuntButton(engine::GameObject& root, GameManager& mana
   // Right of centre and above the throttle and brake, where the right thumb reaches it without leaving the
   // pedals' corner for long.
   engine::Button& button =
-      RoundButton(root, "PerformStunts", "FLIP", Place::At({1, 0}, {230, 230}, {-625, 300}), palette::kOrange,
-                  kRaceClick, Call(manager, &GameManager::PerformStunts), IconKind::Retry);
+      Localize(RoundButton(root, "PerformStunts", "FLIP", Place::At({1, 0}, {230, 230}, {-625, 300}), palette::kOrange,
+                           kRaceClick, Call(manager, &GameManager::PerformStunts), IconKind::Retry),
+               "flip");
   auto* breathe = button.gameObject()->AddComponent<Pulse>();
   breathe->scale = 1.07f;
   breathe->period = 1.1f;

@@ -27,8 +27,9 @@ engine::GameObject& BuildTopBar(engine::GameObject& root, GameManager& manager) 
   badgeBody->borderWidth = 4;
   badgeBody->borderColor = palette::kPanelBorder;
   badgeBody->raycastTarget = false;
-  Label(badge, "LevelCaption", "LEVEL", Place::At({0, 0.5f}, {150, 60}, {30, -2}),
-        TextLook{.size = 42, .color = palette::kIce, .align = engine::TextAnchor::MiddleLeft});
+  Localize(Label(badge, "LevelCaption", "LEVEL", Place::At({0, 0.5f}, {165, 60}, {26, -2}),
+                 TextLook{.size = 42, .color = palette::kIce, .align = engine::TextAnchor::MiddleLeft}),
+           "level_caption");
   manager.Levelnumber = &Label(badge, "Levelnumber", "1", Place::At({1, 0.5f}, {120, 100}, {-28, -2}),
                                TextLook{.size = 80, .align = engine::TextAnchor::MiddleRight, .shadow = true});
 

@@ -54,6 +54,16 @@ std::vector<std::string> BuiltInFallbacks() {
   return out;
 }
 
+// Bold text borrows bold letters first, so a Cyrillic title keeps the weight of the Latin ones.
+std::vector<std::string> BuiltInBoldFallbacks() {
+  std::vector<std::string> out{"/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf",
+                               "/usr/share/fonts/noto/NotoSans-Bold.ttf"};
+  for (std::string& path : BuiltInFallbacks()) out.push_back(std::move(path));
+  return out;
+}
+
+bool IsBold(FontFace face) { return face != FontFace::Body; }
+
 // Decodes one code point; malformed bytes come out as U+FFFD, one byte at a time.
 char32_t NextCodePoint(std::string_view s, std::size_t& i) {
   const auto b0 = static_cast<unsigned char>(s[i]);
@@ -126,7 +136,8 @@ struct FontLibrary::Impl {
   bool ttfFailed = false;
   std::array<FaceState, 3> faces;
   std::vector<std::string> fallbackPaths = BuiltInFallbacks();
-  std::vector<std::string> fallbackResolved;  // only those that exist
+  std::vector<std::string> boldFallbackPaths = BuiltInBoldFallbacks();
+  std::array<std::vector<std::string>, 2> fallbackResolved;  // regular, bold; only those that exist
   bool fallbacksLooked = false;
   std::unordered_map<std::string, OpenFont> open;  // key: path#size
   std::uint64_t useCounter = 0;
@@ -184,15 +195,27 @@ struct FontLibrary::Impl {
     return &st.resolved;
   }
 
-  const std::vector<std::string>& Fallbacks() {
+  const std::vector<std::string>& Fallbacks(FontFace face) {
     if (!fallbacksLooked) {
       fallbacksLooked = true;
-      fallbackResolved.clear();
       std::error_code ec;
-      for (auto& p : fallbackPaths)
-        if (std::filesystem::is_regular_file(p, ec)) fallbackResolved.push_back(p);
+      for (std::size_t k = 0; k < fallbackResolved.size(); ++k) {
+        fallbackResolved[k].clear();
+        for (auto& p : k == 0 ? fallbackPaths : boldFallbackPaths)
+          if (std::filesystem::is_regular_file(p, ec)) fallbackResolved[k].push_back(p);
+      }
     }
-    return fallbackResolved;
+    return fallbackResolved[IsBold(face) ? 1 : 0];
+  }
+
+  // The fallback that draws `cp` for `face` (-1: none does).
+  int FallbackFor(FontFace face, int size, char32_t cp) {
+    const auto& fb = Fallbacks(face);
+    for (std::size_t k = 0; k < fb.size(); ++k) {
+      TTF_Font* f = Font(fb[k], size);
+      if (f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp))) return static_cast<int>(k);
+    }
+    return -1;
   }
 
   // Outlined faces are opened apart: switching a face's outline on and off would flush its glyph cache.
@@ -222,23 +245,14 @@ struct FontLibrary::Impl {
   }
 
   // Splits text into runs by the first face that has each character (the main face when none has it).
-  void SplitRuns(TTF_Font* main, int size, std::string_view text, std::vector<Run>& runs) {
+  void SplitRuns(FontFace face, TTF_Font* main, int size, std::string_view text, std::vector<Run>& runs) {
     runs.clear();
     std::size_t i = 0;
-    const auto& fb = Fallbacks();
     while (i < text.size()) {
       char32_t cp = NextCodePoint(text, i);
       if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
       int font = -1;
-      if (cp > 0x7F && !TTF_GlyphIsProvided32(main, static_cast<Uint32>(cp))) {
-        for (std::size_t k = 0; k < fb.size(); ++k) {
-          TTF_Font* f = Font(fb[k], size);
-          if (f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp))) {
-            font = static_cast<int>(k);
-            break;
-          }
-        }
-      }
+      if (cp > 0x7F && !TTF_GlyphIsProvided32(main, static_cast<Uint32>(cp))) font = FallbackFor(face, size, cp);
       // Spaces and joiners stay with the run they are in. Runs are re-encoded, so malformed bytes reach
       // the font library as U+FFFD.
       if (runs.empty() || !(runs.back().font == font || cp == ' ' || cp == 0x200D || cp == 0x200C))
@@ -247,7 +261,8 @@ struct FontLibrary::Impl {
     }
   }
 
-  TTF_Font* RunFont(TTF_Font* main, int font, int size, int outline = 0, const std::string* mainPath = nullptr) {
+  TTF_Font* RunFont(FontFace face, TTF_Font* main, int font, int size, int outline = 0,
+                    const std::string* mainPath = nullptr) {
     if (font < 0) {
       if (outline > 0 && mainPath) {
         TTF_Font* f = Font(*mainPath, size, outline);
@@ -255,25 +270,26 @@ struct FontLibrary::Impl {
       }
       return main;
     }
-    const auto& fb = Fallbacks();
+    const auto& fb = Fallbacks(face);
     TTF_Font* f =
         static_cast<std::size_t>(font) < fb.size() ? Font(fb[static_cast<std::size_t>(font)], size, outline) : nullptr;
     return f ? f : main;
   }
 
-  int Width(TTF_Font* main, int size, std::string_view text, std::vector<Run>& runs) {
+  int Width(FontFace face, TTF_Font* main, int size, std::string_view text, std::vector<Run>& runs) {
     if (text.empty()) return 0;
-    SplitRuns(main, size, text, runs);
+    SplitRuns(face, main, size, text, runs);
     int total = 0;
     for (auto& r : runs) {
       int w = 0, h = 0;
-      if (TTF_SizeUTF8(RunFont(main, r.font, size), r.text.c_str(), &w, &h) == 0) total += w;
+      if (TTF_SizeUTF8(RunFont(face, main, r.font, size), r.text.c_str(), &w, &h) == 0) total += w;
     }
     return total;
   }
 
   // Greedy word wrap of one paragraph; words longer than the line break between characters.
-  void WrapParagraph(TTF_Font* main, int size, std::string_view para, float wrapPx, std::vector<std::string>& lines) {
+  void WrapParagraph(FontFace face, TTF_Font* main, int size, std::string_view para, float wrapPx,
+                     std::vector<std::string>& lines) {
     std::vector<Run> runs;
     if (wrapPx <= 0 || para.empty()) {
       lines.emplace_back(para);
@@ -286,9 +302,9 @@ struct FontLibrary::Impl {
       if (wordEnd == std::string_view::npos) wordEnd = para.size();
       std::string_view word = para.substr(i, wordEnd - i);
       std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
-      if (static_cast<float>(Width(main, size, candidate, runs)) <= wrapPx || (line.empty() && word.empty())) {
+      if (static_cast<float>(Width(face, main, size, candidate, runs)) <= wrapPx || (line.empty() && word.empty())) {
         line = std::move(candidate);
-      } else if (!line.empty() && static_cast<float>(Width(main, size, word, runs)) <= wrapPx) {
+      } else if (!line.empty() && static_cast<float>(Width(face, main, size, word, runs)) <= wrapPx) {
         lines.push_back(line);
         line = std::string(word);
       } else {
@@ -302,7 +318,7 @@ struct FontLibrary::Impl {
           std::size_t next = k;
           NextCodePoint(word, next);
           std::string trial = line + std::string(word.substr(k, next - k));
-          if (!line.empty() && static_cast<float>(Width(main, size, trial, runs)) > wrapPx) {
+          if (!line.empty() && static_cast<float>(Width(face, main, size, trial, runs)) > wrapPx) {
             lines.push_back(line);
             line = std::string(word.substr(k, next - k));
           } else {
@@ -316,24 +332,29 @@ struct FontLibrary::Impl {
     lines.push_back(line);
   }
 
-  void LayoutLines(TTF_Font* main, int size, std::string_view text, float wrapPx, std::vector<std::string>& lines) {
+  void LayoutLines(FontFace face, TTF_Font* main, int size, std::string_view text, float wrapPx,
+                   std::vector<std::string>& lines) {
     std::size_t start = 0;
     while (true) {
       std::size_t nl = text.find('\n', start);
       std::string_view para = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
       if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
-      WrapParagraph(main, size, para, wrapPx, lines);
+      WrapParagraph(face, main, size, para, wrapPx, lines);
       if (nl == std::string_view::npos) break;
       start = nl + 1;
     }
   }
 
   // Renders runs into one coverage mask of `width` x `height`; `outline` > 0 draws the outline glyphs instead.
-  std::vector<std::uint8_t> RasteriseLine(TTF_Font* main, const std::string& mainPath, int size,
-                                          const std::string& text, int outline, float& advance, int& width,
-                                          int& height) {
+  // `trim`: rows cut off the top. Borrowed letters with a taller font (Noto beside League Spartan) would push
+  // the baseline down and sit lower than the face's own; the empty rows above the face's ascent go, so the
+  // baseline stays where the face's own letters have it. A negative `trim` finds the rows to cut (the fill
+  // pass) and reports them; the outline pass cuts the same.
+  std::vector<std::uint8_t> RasteriseLine(FontFace face, TTF_Font* main, const std::string& mainPath, int size,
+                                          const std::string& text, int outline, float& advance, int& width, int& height,
+                                          int& trim) {
     std::vector<Run> runs;
-    SplitRuns(main, size, text, runs);
+    SplitRuns(face, main, size, text, runs);
     struct Piece {
       SDL_Surface* surface;
       int x, y;
@@ -341,16 +362,16 @@ struct FontLibrary::Impl {
     std::vector<Piece> pieces;
     int x = 0, ascent = TTF_FontAscent(main), descent = -TTF_FontDescent(main);
     for (auto& r : runs) {
-      TTF_Font* f = RunFont(main, r.font, size);
+      TTF_Font* f = RunFont(face, main, r.font, size);
       ascent = std::max(ascent, TTF_FontAscent(f));
       descent = std::max(descent, -TTF_FontDescent(f));
     }
     int right = 0;
     for (auto& r : runs) {
-      TTF_Font* f = RunFont(main, r.font, size);
+      TTF_Font* f = RunFont(face, main, r.font, size);
       int w = 0, h = 0;
       TTF_SizeUTF8(f, r.text.c_str(), &w, &h);
-      TTF_Font* drawWith = outline > 0 ? RunFont(main, r.font, size, outline, &mainPath) : f;
+      TTF_Font* drawWith = outline > 0 ? RunFont(face, main, r.font, size, outline, &mainPath) : f;
       SDL_Surface* s = TTF_RenderUTF8_Blended(drawWith, r.text.c_str(), SDL_Color{255, 255, 255, 255});
       if (s) {
         SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -382,6 +403,18 @@ struct FontLibrary::Impl {
       }
       SDL_UnlockSurface(p.surface);
       SDL_FreeSurface(p.surface);
+    }
+    if (trim < 0) {
+      int firstInk = 0;
+      while (firstInk < height && std::all_of(px.begin() + static_cast<std::ptrdiff_t>(firstInk) * width,
+                                              px.begin() + static_cast<std::ptrdiff_t>(firstInk + 1) * width,
+                                              [](std::uint8_t v) { return v == 0; }))
+        ++firstInk;
+      trim = std::min(firstInk, ascent - TTF_FontAscent(main));
+    }
+    if (trim > 0 && trim < height) {
+      px.erase(px.begin(), px.begin() + static_cast<std::ptrdiff_t>(trim) * width);
+      height -= trim;
     }
     return px;
   }
@@ -435,6 +468,7 @@ void FontLibrary::SetSearchPaths(FontFace face, std::vector<std::string> paths) 
 }
 
 void FontLibrary::SetFallbackPaths(std::vector<std::string> paths) {
+  impl_->boldFallbackPaths = paths;
   impl_->fallbackPaths = std::move(paths);
   impl_->fallbacksLooked = false;
   ClearCache();
@@ -482,15 +516,40 @@ Vector2 FontLibrary::MeasureText(const TextStyle& style, std::string_view utf8, 
   key.append(utf8);
   if (auto it = impl_->measures.find(key); it != impl_->measures.end()) return it->second * k;
   std::vector<std::string> lines;
-  impl_->LayoutLines(font, size, utf8, wrapPx, lines);
+  impl_->LayoutLines(style.face, font, size, utf8, wrapPx, lines);
   std::vector<Run> runs;
   int widest = 0;
-  for (auto& l : lines) widest = std::max(widest, impl_->Width(font, size, l, runs));
+  for (auto& l : lines) widest = std::max(widest, impl_->Width(style.face, font, size, l, runs));
   Vector2 result{static_cast<float>(widest),
                  static_cast<float>(lines.size()) * static_cast<float>(TTF_FontLineSkip(font)) * style.lineSpacing};
   if (impl_->measures.size() >= kMaxMeasures) impl_->measures.clear();
   impl_->measures.emplace(key, result);
   return result * k;
+}
+
+std::string FontLibrary::GlyphSource(FontFace face, char32_t codePoint) {
+  const std::string* path = impl_->FacePath(face);
+  if (!path) return {};
+  constexpr int kProbeSize = 32;  // coverage does not depend on the size
+  TTF_Font* main = impl_->Font(*path, kProbeSize);
+  if (!main) return {};
+  if (TTF_GlyphIsProvided32(main, static_cast<Uint32>(codePoint))) return *path;
+  const int k = impl_->FallbackFor(face, kProbeSize, codePoint);
+  return k < 0 ? std::string() : impl_->Fallbacks(face)[static_cast<std::size_t>(k)];
+}
+
+std::vector<char32_t> FontLibrary::MissingGlyphs(FontFace face, std::string_view utf8) {
+  std::vector<char32_t> missing;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const char32_t cp = NextCodePoint(utf8, i);
+    // Line breaks are layout, not glyphs; a malformed byte decodes as U+FFFD and is reported as missing.
+    if (cp == '\n' || cp == '\r') continue;
+    const bool malformed = cp == 0xFFFD;
+    if ((malformed || GlyphSource(face, cp).empty()) && std::find(missing.begin(), missing.end(), cp) == missing.end())
+      missing.push_back(cp);
+  }
+  return missing;
 }
 
 const TextBlock* FontLibrary::Layout(FontFace face, float pixelSize, std::string_view utf8, float wrapWidthPx,
@@ -521,16 +580,18 @@ const TextBlock* FontLibrary::Layout(FontFace face, float pixelSize, std::string
   block.ascent = static_cast<float>(TTF_FontAscent(font));
   block.lineHeight = static_cast<float>(TTF_FontLineSkip(font)) * lineSpacing;
   std::vector<std::string> lines;
-  impl_->LayoutLines(font, size, utf8, static_cast<float>(wrap), lines);
+  impl_->LayoutLines(face, font, size, utf8, static_cast<float>(wrap), lines);
   for (auto& text : lines) {
     TextLine line;
     if (!text.empty()) {
       int fw = 0, fh = 0;
-      std::vector<std::uint8_t> fill = impl_->RasteriseLine(font, *path, size, text, 0, line.width, fw, fh);
+      int trim = -1;
+      std::vector<std::uint8_t> fill = impl_->RasteriseLine(face, font, *path, size, text, 0, line.width, fw, fh, trim);
       if (outline > 0) {
         float ignored = 0;
         int ow = 0, oh = 0;
-        std::vector<std::uint8_t> ring = impl_->RasteriseLine(font, *path, size, text, outline, ignored, ow, oh);
+        std::vector<std::uint8_t> ring =
+            impl_->RasteriseLine(face, font, *path, size, text, outline, ignored, ow, oh, trim);
         Impl::CoverFill(ring, ow, oh, fill, fw, fh);
         line.outline = Texture::CreateMask(ow, oh, std::move(ring), FilterMode::Bilinear, "text outline");
       }

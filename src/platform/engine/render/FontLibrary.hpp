@@ -1,10 +1,10 @@
 #pragma once
 // Fonts and laid-out text. Faces are found on the system by known paths (no fontconfig); characters a face
-// lacks come from fallback Noto faces (Arabic, Devanagari, Thai, ...). Laid-out, rasterised text is cached
-// as textures (key: face, pixel size, text, wrap width, outline) with least-recently-used eviction, so the
-// same text is never rasterised twice while it stays in use. A missing font is logged once and its text is
-// skipped. Measuring never rasterises. Main thread only. Glyphs are kept as coverage masks (one byte a pixel)
-// and tinted when drawn, so a colour change costs nothing.
+// lacks come from fallback Noto faces (Cyrillic, Arabic, Devanagari, Thai, ...; bold faces take Noto Sans Bold
+// first). Laid-out, rasterised text is cached as textures (key: face, pixel size, text, wrap width, outline)
+// with least-recently-used eviction, so the same text is never rasterised twice while it stays in use. A
+// missing font is logged once and its text is skipped. Measuring never rasterises. Main thread only. Glyphs are
+// kept as coverage masks (one byte a pixel) and tinted when drawn, so a colour change costs nothing.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -51,6 +51,13 @@ class FontLibrary {
   // is missing or the text is empty. Cached; the pointer stays valid until the next Layout call.
   const TextBlock* Layout(FontFace face, float pixelSize, std::string_view utf8, float wrapWidthPx, float outlinePx,
                           float lineSpacing);
+
+  // The font file that draws `codePoint` in `face`: the face's own, else the first fallback that has it; empty
+  // when none does (the text would show a replacement box there).
+  std::string GlyphSource(FontFace face, char32_t codePoint);
+  // The code points of `utf8` that no font draws in `face`, each once, in order of appearance (line breaks
+  // count as layout; malformed bytes as U+FFFD). Without the face itself every code point is missing.
+  std::vector<char32_t> MissingGlyphs(FontFace face, std::string_view utf8);
 
   // Whether the face could be opened (it is looked up once).
   bool Available(FontFace face);

@@ -12,6 +12,21 @@ namespace {
 int Row(TextAnchor a) { return static_cast<int>(a) / 3; }     // 0 upper, 1 middle, 2 lower
 int Column(TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
 
+constexpr float kWordRoom = 0.95f;
+
+float LongestWordWidth(const TextStyle& style, std::string_view text) {
+  float widest = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find_first_of(" \n", start);
+    if (end == std::string_view::npos) end = text.size();
+    if (end > start)
+      widest = std::max(widest, FontLibrary::Get().MeasureText(style, text.substr(start, end - start)).x);
+    start = end + 1;
+  }
+  return widest;
+}
+
 }  // namespace
 
 TextStyle Text::Style(float size) const {
@@ -33,44 +48,69 @@ Vector2 Text::PreferredSize(float maxWidth) const {
   return FontLibrary::Get().MeasureText(Style(fontSize), text, wrap ? maxWidth : 0);
 }
 
-float Text::ResolvedFontSize(Rect rect) const {
+float Text::ResolvedFontSize(Rect rect, bool* wraps) const {
+  if (wraps) *wraps = wrap;
   if (!bestFit || text.empty()) return fontSize;
   float hi = bestFitMaxSize > 0 ? bestFitMaxSize : fontSize;
   float lo = std::min(bestFitMinSize, hi);
-  if (fitSize_ >= 0 && fitText_ == text && fitRect_ == rect && fitFrom_ == hi && fitMin_ == lo) return fitSize_;
-  auto fits = [&](float size) {
-    Vector2 s = FontLibrary::Get().MeasureText(Style(size), text, wrap ? rect.width : 0);
-    return s.x <= rect.width + 0.5f && s.y <= rect.height + 0.5f;
-  };
-  float best = lo;
-  if (fits(hi)) {
-    best = hi;
-  } else {
-    // Whole sizes are enough: text is rasterised at whole pixel sizes anyway.
-    int a = static_cast<int>(std::ceil(lo)), b = static_cast<int>(std::floor(hi));
-    while (a <= b) {
-      int mid = (a + b) / 2;
-      if (fits(static_cast<float>(mid))) {
-        best = static_cast<float>(mid);
-        a = mid + 1;
-      } else {
-        b = mid - 1;
+  if (fitSize_ < 0 || fitText_ != text || fitRect_ != rect || fitFrom_ != hi || fitMin_ != lo ||
+      fitOneLineShare_ != oneLineShare) {
+    fitWraps_ = wrap;
+    fitSize_ = -1;
+    if (wrap && oneLineShare > 0) {
+      // One line while it keeps most of its size; two or more only where that would shrink it too far.
+      const float oneLine = LargestFit(rect, lo, hi, false);
+      if (oneLine >= hi * oneLineShare) {
+        fitWraps_ = false;
+        fitSize_ = oneLine;
       }
     }
+    if (fitSize_ < 0) fitSize_ = LargestFit(rect, lo, hi, wrap);
+    fitText_ = text;
+    fitRect_ = rect;
+    fitFrom_ = hi;
+    fitMin_ = lo;
+    fitOneLineShare_ = oneLineShare;
   }
-  fitText_ = text;
-  fitRect_ = rect;
-  fitFrom_ = hi;
-  fitMin_ = lo;
-  fitSize_ = best;
+  if (wraps) *wraps = fitWraps_;
+  return fitSize_;
+}
+
+float Text::LargestFit(Rect rect, float lo, float hi, bool wrapped) const {
+  auto fits = [&](float size) {
+    TextStyle style = Style(size);
+    style.wrap = wrapped;
+    Vector2 s = FontLibrary::Get().MeasureText(style, text, wrapped ? rect.width : 0);
+    if (s.x > rect.width + 0.5f || s.y > rect.height + 0.5f) return false;
+    if (!wrapped) return true;
+    // Wrapped text shrinks further rather than break a word between its letters, with room for the drawn size
+    // being rounded to whole pixels (a word that only just fits here could break on screen).
+    style.wrap = false;
+    return LongestWordWidth(style, text) <= rect.width * kWordRoom;
+  };
+  if (fits(hi)) return hi;
+  // Whole sizes are enough: text is rasterised at whole pixel sizes anyway.
+  float best = lo;
+  int a = static_cast<int>(std::ceil(lo)), b = static_cast<int>(std::floor(hi));
+  while (a <= b) {
+    int mid = (a + b) / 2;
+    if (fits(static_cast<float>(mid))) {
+      best = static_cast<float>(mid);
+      a = mid + 1;
+    } else {
+      b = mid - 1;
+    }
+  }
   return best;
 }
 
 void Text::DrawGraphic(RenderContext& ctx, Rect rect) {
   bool showCaret = caretIndex >= 0 && caretVisible;
   if (text.empty() && !showCaret) return;
-  float size = ResolvedFontSize(rect);
+  bool wraps = wrap;
+  float size = ResolvedFontSize(rect, &wraps);
   TextStyle style = Style(size);
+  style.wrap = wraps;
   // A label that grows or shrinks on screen takes the coarse sizes until it holds still.
   style.coarseSizes = SizeChanging(ctx.pixelScale());
   Color c = DrawColor();

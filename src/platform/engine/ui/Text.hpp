@@ -1,7 +1,8 @@
 #pragma once
 // A label: text in League Spartan (Title) or Noto Sans (Body) at fontSize canvas units, aligned in its rect,
 // wrapped at the rect's width unless wrap is off, with an optional outline and drop shadow for text over the
-// world. bestFit shrinks (or grows up to bestFitMaxSize) the size so the text fits the rect. An input field
+// world. bestFit shrinks (or grows up to bestFitMaxSize) the size so the text fits the rect, wrapped text
+// so far that no word has to break between its letters. An input field
 // shows its caret through the caret fields.
 #include <string>
 
@@ -24,6 +25,9 @@ class Text : public Graphic, public TextDisplay {
   bool bestFit = false;
   float bestFitMinSize = 12.0f;
   float bestFitMaxSize = 0;  // 0: fontSize
+  // With wrap and bestFit: the text stays on one line while that keeps at least this share of its size, and
+  // wraps only where one line would shrink it further (captions). 0: wrapped whenever it is wider than the rect.
+  float oneLineShare = 0;
   float outlineWidth = 0;
   Color outlineColor{0.05f, 0.07f, 0.15f, 0.9f};
   bool shadow = false;
@@ -39,8 +43,9 @@ class Text : public Graphic, public TextDisplay {
   std::string DisplayedText() const override { return text; }
 
   TextStyle Style(float size) const;
-  // The size the text is drawn at in a rect (fontSize, or the best fit).
-  float ResolvedFontSize(Rect rect) const;
+  // The size the text is drawn at in a rect (fontSize, or the best fit); `wraps`, when given, tells whether it
+  // is drawn wrapped at that size.
+  float ResolvedFontSize(Rect rect, bool* wraps = nullptr) const;
   // Size of the text at fontSize, wrapped at maxWidth when > 0 and wrap is on.
   Vector2 PreferredSize(float maxWidth = 0) const;
 
@@ -51,7 +56,10 @@ class Text : public Graphic, public TextDisplay {
   mutable std::string fitText_;
   mutable Rect fitRect_;
   mutable float fitSize_ = -1;
-  mutable float fitFrom_ = 0, fitMin_ = 0;
+  mutable float fitFrom_ = 0, fitMin_ = 0, fitOneLineShare_ = 0;
+  mutable bool fitWraps_ = true;
+
+  float LargestFit(Rect rect, float lo, float hi, bool wrapped) const;
 };
 
 }  // namespace engine
