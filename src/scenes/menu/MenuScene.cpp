@@ -184,6 +184,7 @@ void BuildMenuScene(engine::Scene& scene) {
   menu->freeCoinsStore = &BuildFreeCoinsPanel(root);
   BuildWelcomeBackPanel(root, kWelcomeBackCoins);
   BuildCoinsAddedPopUp(root);
+  BuildMenuPromotion(root, menuPage);
 
   // The switcher picks the first page as soon as it wakes, so it wakes only once every page is wired.
   engine::GameObject& handlerObject = scene.CreateObject("PageHandler", nullptr, false);
