@@ -1,6 +1,7 @@
 #include "promo/PromoCoins.hpp"
 
 #include "ads/AdManager.hpp"
+#include "ads/RewardType.hpp"
 #include "career/Store.hpp"
 #include "platform/engine/Log.hpp"
 

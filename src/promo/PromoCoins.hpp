@@ -1,7 +1,9 @@
 #pragma once
 // The coins the rate and share pages promise. The wait runs on the policy, which outlives the page (closed at
 // once) and the scene, and the coins are paid into the wallet when it ends.
-#include "ads/RewardType.hpp"
+namespace game {
+enum class RewardDescType;
+}
 
 namespace game::promo {
 

@@ -2,7 +2,6 @@
 
 #include "ads/AdManager.hpp"
 #include "ads/PolicySettings.hpp"
-#include "art/ui/TimedNotice.hpp"
 #include "platform/engine/Application.hpp"
 #include "platform/engine/Prefs.hpp"
 #include "platform/services/localization/Localization.hpp"
@@ -42,7 +41,11 @@ void SharePage::ShareClick() {
   const std::string link = ShareLink();
   if (!link.empty()) {
     engine::Application::SetClipboardText(engine::Localization::GetString("UI", "promo_share_text") + " " + link);
-    if (TimedNotice* toast = CopiedToast.get()) toast->Show();
+    if (engine::GameObject* toast = CopiedToast.get()) {
+      // Shown again from the start when it still shows from an earlier share.
+      toast->SetActive(false);
+      toast->SetActive(true);
+    }
   }
   Close();
 }

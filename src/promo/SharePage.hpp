@@ -9,8 +9,6 @@
 
 namespace game {
 
-class TimedNotice;
-
 class SharePage : public engine::Behaviour {
  public:
   static constexpr float kCloseGrowSeconds = 0.5f;
@@ -21,8 +19,8 @@ class SharePage : public engine::Behaviour {
   engine::Ref<engine::GameObject> PopUp;
   engine::Ref<engine::GameObject> CloseBtn;
   engine::Ref<engine::Text> Desc;
-  // "Link copied", shown after sharing; lives outside the page, which closes.
-  engine::Ref<TimedNotice> CopiedToast;
+  // "Link copied", shown after sharing (it hides itself); lives outside the page, which closes.
+  engine::Ref<engine::GameObject> CopiedToast;
 
   SharePage();
   void Awake() override;

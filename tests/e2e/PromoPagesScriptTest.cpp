@@ -82,8 +82,8 @@ expect-active RateClick
 press RateClick
 expect-inactive RatePage
 expect-pref IsRated true
-expect-log promotion coins: 500
 wait-active SharePage 200
+expect-log promotion coins: 500
 expect-active raceCompletePage
 press ShareClick
 expect-inactive SharePage
@@ -99,10 +99,14 @@ expect-inactive MenuAdPage
   EXPECT_EQ(Report()["log"]["exception"], 0);
 }
 
+// The first run's daily reward (and the lucky spin after it) take the back key while they show: closed first.
 TEST_F(PromoPagesScript, WithoutThePolicyBackOnTheMainMenuOpensAndClosesTheExitPopUp) {
   const std::string data = dir_ + "/menu";
   auto r = RunDirtline({"--headless", "--ads-fill", "0", "--data-dir", data, "--scene", "MainMenu", "--script",
-                        WriteFile(dir_, "back.txt", R"(wait 1
+                        WriteFile(dir_, "back.txt", R"(wait 2
+set-pref spinner int 1
+press DailyRewardClose
+wait 1
 expect-inactive ExitInNoNet
 key Escape down
 wait 0.1

@@ -162,7 +162,10 @@ void BuildSharePage(engine::GameObject& root, ClickSound click) {
              TextLook{.size = 52, .color = palette::kGold, .shadow = true});
   auto* notice = toast.AddComponent<TimedNotice>();
   notice->seconds = 2.5f;
-  share.CopiedToast = notice;
+  toast.AddComponent<OnShown>([target = engine::Ref<TimedNotice>(notice)] {
+    if (TimedNotice* n = target.get()) n->Show();
+  });
+  share.CopiedToast = &toast;
   toast.SetActive(false);
 }
 
@@ -257,7 +260,7 @@ Exitbtn& BuildExitPanel(engine::GameObject& root) {
 
 // The maker's other games, one at a time, on the left of the menu; the more-games panel under it.
 void BuildCrossPromotion(engine::GameObject& menuPage) {
-  engine::GameObject& card = Panel(menuPage, "CrossPromotion", Place::At({0, 0.5f}, {300, 330}, {kSafeMargin, 110}),
+  engine::GameObject& card = Panel(menuPage, "CrossPromotion", Place::At({0, 0.5f}, {300, 300}, {kSafeMargin, 160}),
                                    PanelStyle{.title = "", .popIn = false});
   LocalLabel(card, "Caption", "promo_our_games", Place::At({0.5f, 1}, {270, 56}, {0, -12}),
              TextLook{.size = 36, .color = palette::kGold});
@@ -277,7 +280,7 @@ void BuildCrossPromotion(engine::GameObject& menuPage) {
   for (std::size_t i = 0; i < games.size(); ++i) {
     const int index = static_cast<int>(i);
     engine::Button& button =
-        TappablePicture(card, fmt::format("Game{}", i + 1), Place::At({0.5f, 0}, {220, 220}, {0, 30}), games[i].tint, 0,
+        TappablePicture(card, fmt::format("Game{}", i + 1), Place::At({0.5f, 0}, {200, 200}, {0, 40}), games[i].tint, 0,
                         [target = engine::Ref<CrossPromotion>(&strip), index] {
                           if (CrossPromotion* s = target.get()) s->CrossPromotionButton(index);
                         });
@@ -288,7 +291,7 @@ void BuildCrossPromotion(engine::GameObject& menuPage) {
     strip.CrossPromo.push_back(CP_Data{&button, games[i].link, IconArt::Get(games[i].icon)});
   }
   engine::GameObject& more = *LocalButton(menuPage, "MoreGames", "promo_more_games", ButtonStyle::Secondary,
-                                          Place::At({0, 0.5f}, {300, 120}, {kSafeMargin, -135}), MenuSounds::Button,
+                                          Place::At({0, 0.5f}, {300, 120}, {kSafeMargin, -62}), MenuSounds::Button,
                                           OnPolicy(&AdManager::ShowLCMoreGames))
                                   .gameObject();
   // The panel opens only once a more-games picture has come: until then the button stays away.

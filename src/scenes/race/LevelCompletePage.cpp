@@ -15,7 +15,6 @@
 #include "platform/engine/ui/Text.hpp"
 #include "race/GameManager.hpp"
 #include "scenes/kit/UiKit.hpp"
-#include "scenes/menu/MenuPages.hpp"
 #include "scenes/race/RacePanels.hpp"
 
 namespace game {
@@ -166,8 +165,6 @@ engine::GameObject& BuildLevelCompletePage(engine::GameObject& root, GameManager
 
   pageRoot.AddComponent<OnShown>(PageCall(*page, &LevelComplete::TweenInNames));
   manager.raceCompletePage = &pageRoot;
-  // The policy may ask for them over this page after the levels it lists.
-  BuildRateAndSharePopUps(pageRoot, kRaceClick);
   return pageRoot;
 }
 
