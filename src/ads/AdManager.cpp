@@ -141,8 +141,10 @@ engine::Routine AdManager::OpenMenuScene(float waitTime, bool IsFromXml) {
 
 void AdManager::OnSceneLoaded(engine::Scene& scene) {
   engine::Log::Info("---- OnSceneLoaded {} mode=Single", scene.name());
-  if (scene.buildIndex() != kNextStartUpBuildIndex) return;
-  if (Loading) Loading->SetActive(false);
+  const bool startUpNext = scene.buildIndex() == kNextStartUpBuildIndex;
+  // The splash comes between the start-up and the menu: the menu ad that missed it opens with the menu.
+  if (!startUpNext && scene.name() != kMenuScene) return;
+  if (startUpNext && Loading) Loading->SetActive(false);
   if (AdInPages[0] != 1 || !menuAdImg || IsMenuAdOpened) return;
   if (MenuAdPage* page = MenuAdPage::instance.get()) {
     page->Open();

@@ -29,6 +29,7 @@ class AdManager : public engine::Behaviour {
   // The scene the start-up hand-off belongs to; a policy started elsewhere leaves the scenes alone.
   static constexpr std::string_view kStartUpScene = "AdsInitialization";
   static constexpr int kNextStartUpBuildIndex = 1;
+  static constexpr std::string_view kMenuScene = "MainMenu";
   static constexpr float kLoadingWait = 4;
   static constexpr float kMenuWaitWithoutAd = 8;
 

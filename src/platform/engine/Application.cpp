@@ -38,6 +38,8 @@ struct ApplicationState {
   Application::UrlOpener opener;
   std::vector<std::string> openedUrls;
   Application::FullScreenHook fullScreenHook;
+  Application::ClipboardHook clipboardHook;
+  std::string clipboard;
   std::optional<NetworkReachability> reachabilityOverride;
   std::optional<int> systemMemoryOverride;
   std::optional<std::string> persistentDataPath;
@@ -375,6 +377,26 @@ void Application::SetFullScreenHook(FullScreenHook hook) {
 void Application::SetFullScreenState(bool fullScreen) {
   std::lock_guard lock(State().mutex);
   State().fullScreen = fullScreen;
+}
+
+void Application::SetClipboardText(std::string text) {
+  ClipboardHook hook;
+  {
+    std::lock_guard lock(State().mutex);
+    State().clipboard = text;
+    hook = State().clipboardHook;
+  }
+  if (hook) hook(text);
+}
+
+std::string Application::ClipboardText() {
+  std::lock_guard lock(State().mutex);
+  return State().clipboard;
+}
+
+void Application::SetClipboardHook(ClipboardHook hook) {
+  std::lock_guard lock(State().mutex);
+  State().clipboardHook = std::move(hook);
 }
 
 std::string Application::persistentDataPath() {

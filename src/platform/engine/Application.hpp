@@ -16,6 +16,7 @@ class Application {
   // Returns true when the link was handed over and the opener accepted it.
   using UrlOpener = std::function<bool(const std::string& url)>;
   using FullScreenHook = std::function<void(bool fullScreen)>;
+  using ClipboardHook = std::function<void(const std::string& text)>;
 
   // Only http, https and market links pass; anything else is refused with a warning.
   static bool OpenURL(std::string_view url);
@@ -78,6 +79,12 @@ class Application {
   static void SetFullScreenHook(FullScreenHook hook);
   // The driver reports the window's real state without raising the hook again.
   static void SetFullScreenState(bool fullScreen);
+
+  // The text the game last copied. The windowed driver's hook puts it on the system clipboard too; without a
+  // window it stays with the game.
+  static void SetClipboardText(std::string text);
+  static std::string ClipboardText();
+  static void SetClipboardHook(ClipboardHook hook);
 
   // Per-user data folder: $XDG_DATA_HOME/dirtline or ~/.local/share/dirtline unless overridden;
   // an empty override restores the default.

@@ -13,6 +13,10 @@ class GameObject;
 class Scene;
 }  // namespace engine
 
+namespace game::kit {
+struct ClickSound;
+}
+
 namespace game {
 class ModeSelection;
 class LevelSelection;
@@ -62,6 +66,12 @@ engine::GameObject& BuildWelcomeBackPanel(engine::GameObject& canvasRoot, int co
 engine::GameObject& BuildCoinsAddedPopUp(engine::GameObject& canvasRoot);
 // The first-run welcome gift of the start-up, hidden once it wakes; its policy opens it.
 engine::GameObject& BuildWelcomeGiftPage(engine::GameObject& canvasRoot);
+
+// The promotion of the main menu page (the maker's games, the social pages, the exit button) and the
+// promotion pop-ups over every page of the scene: more games, rate, share, exit and the menu ad on top.
+void BuildMenuPromotion(engine::GameObject& canvasRoot, engine::GameObject& menuPage);
+// The rate and share pop-ups and the "link copied" notice under `root`, their buttons playing `click`.
+void BuildRateAndSharePopUps(engine::GameObject& root, kit::ClickSound click);
 
 // The "Store" button left of a page's wallet (top right).
 void StoreButton(engine::GameObject& page);

@@ -195,6 +195,7 @@ void BuildMenuScene(engine::Scene& scene) {
   menu->freeCoinsStore = &BuildFreeCoinsPanel(root);
   BuildWelcomeBackPanel(root, kWelcomeBackCoins);
   BuildCoinsAddedPopUp(root);
+  BuildMenuPromotion(root, menuPage);
   // The first-run rider page and the country picker go over everything else.
   AvatarSelection* avatars = nullptr;
   menu->avatarSelectionPage = &BuildAvatarPage(root, avatars);

@@ -6,6 +6,7 @@
 #include "race/GameManager.hpp"
 #include "scenes/kit/SaveNoticeStrip.hpp"
 #include "scenes/kit/UiKit.hpp"
+#include "scenes/menu/MenuPages.hpp"
 #include "scenes/race/RacePanels.hpp"
 
 namespace game {
@@ -39,6 +40,8 @@ engine::Canvas& BuildRaceScreen(engine::Scene& scene, GameManager& manager) {
   BuildLevelCompletePage(root, manager);
   BuildLevelFailPage(root, manager);
   BuildPausePanel(root, manager);
+  // Over the level-complete page, where the policy opens them after the levels it lists.
+  BuildRateAndSharePopUps(root, kRaceClick);
 
   engine::Canvas& loadingCanvas = kit::MakeCanvas(scene, "LoadingScreen", kLoadingOrder);
   BuildLoadingOverlay(*loadingCanvas.gameObject(), manager);

@@ -329,6 +329,17 @@ TEST(AppSettings, FullScreenRequestReachesTheHookButReportedStateDoesNot) {
   EXPECT_EQ(requests, (std::vector<bool>{true, false}));
 }
 
+TEST(AppSettings, CopiedTextIsKeptAndHandedToTheClipboardHookWhileOneIsInstalled) {
+  std::vector<std::string> copied;
+  Application::SetClipboardHook([&](const std::string& text) { copied.push_back(text); });
+  Application::SetClipboardText("Race me! https://example.com/dirtline");
+  Application::SetClipboardHook(nullptr);
+  Application::SetClipboardText("kept by the game alone");
+  EXPECT_EQ(Application::ClipboardText(), "kept by the game alone");
+  EXPECT_EQ(copied, std::vector<std::string>{"Race me! https://example.com/dirtline"});
+  Application::SetClipboardText("");
+}
+
 TEST(AppSettings, SystemMemoryIsPlausible) {
   const int megabytes = Application::SystemMemorySize();
   EXPECT_GE(megabytes, 64);

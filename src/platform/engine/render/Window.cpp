@@ -78,6 +78,9 @@ Window::Window(WindowSettings settings) {
   Application::SetFullScreenState(place_.fullScreen);
   NotePlace();
   Application::SetFullScreenHook([this](bool fullScreen) { SetFullScreen(fullScreen); });
+  Application::SetClipboardHook([](const std::string& text) {
+    if (SDL_SetClipboardText(text.c_str()) != 0) Log::Warning("Clipboard: {}", SDL_GetError());
+  });
   UpdateScreenSize();
   engine_ = Engine::TryGet();
   if (engine_) engine_->AddModule(this);
@@ -91,6 +94,7 @@ Window::~Window() {
   }
   if (engine_ && Engine::TryGet() == engine_) engine_->RemoveModule(this);
   Application::SetFullScreenHook(nullptr);
+  Application::SetClipboardHook(nullptr);
   if (current == this) current = nullptr;
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
