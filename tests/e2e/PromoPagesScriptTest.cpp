@@ -50,12 +50,17 @@ class PromoPagesScript : public ::testing::Test {
   std::string remote_;
 };
 
-// From the first start to the menu: consent, the welcome gift, the splash.
+// From the first start to the menu: consent, the welcome gift, the splash's privacy notice and acceptance.
 constexpr const char* kToTheMenu = R"(wait-active ConsentForm 3
 press ConsentAccept
 wait 4.5
 press claimBtnClick
-wait-scene MainMenu 20
+wait-scene Splash 12
+press okbtn
+wait-active AppOpenClose 4
+press AppOpenClose
+press privacyOk
+wait-scene MainMenu 6
 )";
 
 TEST_F(PromoPagesScript, TheMenuAdShowsOnceAndThePolicysPopUpsShowOverTheLevelsItNames) {
