@@ -4,6 +4,7 @@
 #include "platform/engine/Application.hpp"
 #include "platform/engine/Log.hpp"
 #include "promo/PanelEntrance.hpp"
+#include "promo/WebViewController.hpp"
 
 namespace game {
 
@@ -14,8 +15,21 @@ void ExitPopUp::Awake() {
 }
 
 void ExitPopUp::BackKeyDown() {
-  // Online, the key belongs to the promotion web view, which answers it with its own exit page.
-  if (const AdManager* policy = AdManager::_instance.get(); policy && policy->isWifi_OR_Data_Availble()) return;
+  WebViewController* web = WebViewController::instance.get();
+  std::string link;
+  if (const AdManager* policy = AdManager::_instance.get()) {
+    link = policy->ExitLink;
+    // Online, the key belongs to the promotion web view, which answers it with its own exit page.
+    if (policy->isWifi_OR_Data_Availble()) {
+      if (web) web->BackPressedAction();
+      return;
+    }
+  }
+  // The web view's promotion or exit page is up: the key closes that first.
+  if (web && (web->showWebView || web->showExitView) && !isNativeExtiOpened && !link.empty()) {
+    web->BackPressedAction();
+    return;
+  }
   if (isNativeExtiOpened) {
     NoClick();
     return;

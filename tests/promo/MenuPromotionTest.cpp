@@ -11,6 +11,7 @@
 #include "platform/engine/render/Texture.hpp"
 #include "promo/CrossPromotion.hpp"
 #include "promo/ExitPopUp.hpp"
+#include "promo/WebViewController.hpp"
 #include "promo/Exitbtn.hpp"
 #include "promo/LCMoreGames.hpp"
 #include "promo/Link.hpp"
@@ -166,16 +167,23 @@ TEST_F(MenuPromotion, BackTogglesTheExitPopUpOfflineAndIsLeftAloneOnlineWithTheP
     bool policy;
     bool online;
     std::vector<bool> openAfterEachBack;
+    bool webPageShown = false;  // the web view shows its promotion page
+    const char* exitLink = "";
   };
   const std::vector<Case> cases{
       {"offline with the policy", true, false, {true, false, true}},
       {"offline alone", false, false, {true, false}},
       {"online alone", false, true, {true, false}},
       {"online with the policy", true, true, {false, false}},
+      {"offline over the web view's page", true, false, {false, false}, true, "https://example.com/exit"},
+      {"offline over the web view's page without an exit link", true, false, {true, false}, true, ""},
   };
   for (const Case& c : cases) {
     FreshScene();
-    if (c.policy) MakePolicy();
+    if (c.policy) MakePolicy().ExitLink = c.exitLink;
+    if (c.webPageShown)
+      engine_->activeScene().CreateObject("WebViewController").AddComponent<game::WebViewController>()->showWebView =
+          true;
     engine::Application::SetReachabilityOverride(c.online ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
                                                           : engine::NetworkReachability::NotReachable);
     BuildMenuPromotion();
