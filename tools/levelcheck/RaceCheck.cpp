@@ -54,10 +54,10 @@ constexpr float kLookDown = 40.0f;
 // one, and a small lean hardly turns the bike, so it keeps a touch of it whenever the rear wheel is down.
 constexpr float kGroundLean = 0.1f;
 constexpr float kLeanBand = 0.05f;      // lean keys move the lean 0.1 a step
+constexpr float kLeanAbove = 2.0f;  // m/s
+constexpr float kStuckSpeed = 0.5f, kStuckSeconds = 3.0f, kReverseSeconds = 0.6f;
 constexpr float kBoostBelow = 16.0f;    // the boost is wasted at the speed cap (18)
 constexpr int kStuntButtonSteps = 15;   // airborne steps before the stunt button shows
-constexpr float kFlipAirtime = 1.7f;    // seconds of flight left that a back flip and its landing take
-constexpr float kFlipTurn = 290.0f;     // degrees turned before the lean is let go (the spin runs on a while)
 constexpr float kLandingNoseUp = 6.0f;  // rear wheel first
 
 float Wrap(float degrees) { return game::AutoPilot::Wrap(degrees); }
@@ -83,7 +83,7 @@ class ScriptedRider {
  public:
   ScriptedRider(game::BikeController& bike, bool skilled) : bike_(bike), skilled_(skilled) {}
   ~ScriptedRider() {
-    for (KeyCode key : {KeyCode::W, KeyCode::A, KeyCode::D, KeyCode::LeftShift}) Hold(key, false);
+    for (KeyCode key : {KeyCode::W, KeyCode::A, KeyCode::D, KeyCode::S, KeyCode::LeftShift}) Hold(key, false);
   }
   ScriptedRider(const ScriptedRider&) = delete;
   ScriptedRider& operator=(const ScriptedRider&) = delete;
@@ -97,30 +97,32 @@ class ScriptedRider {
     Hold(KeyCode::W, true);
     if (!airborne) {
       airSteps_ = 0;
-      flipping_ = false;
+      // Held up (a pit's far side, a face taken too slowly): back off for a moment, then go again.
+      const float vx = body.velocity().x;
+      if (reverseFor_ > 0) {
+        reverseFor_ -= RaceCheck::kStep;
+        Hold(KeyCode::W, false);
+        Hold(KeyCode::S, true);
+        return Lean(0);
+      }
+      Hold(KeyCode::S, false);
+      stuckFor_ = vx < kStuckSpeed ? stuckFor_ + RaceCheck::kStep : 0;
+      if (stuckFor_ >= kStuckSeconds) {
+        stuckFor_ = 0;
+        reverseFor_ = kReverseSeconds;
+      }
       if (bike_.rayHit_back && !bike_.Isbooster && body.velocity().x < kBoostBelow) Hold(KeyCode::LeftShift, true);
       // A wheelie past 30 degrees is pushed down harder; otherwise the touch of lean.
       const float relative =
           Wrap(tilt - SlopeOf(bike_.rayHit_back ? bike_.rayHit_back.normal : bike_.rayHit_front.normal));
-      const float target = relative > 30.0f ? std::clamp((relative - 20.0f) / 20.0f, kGroundLean, 2.0f) : kGroundLean;
+      // At a crawl a forward lean turns the bike instead of pushing it.
+      const float lean = vx > kLeanAbove ? kGroundLean : 0;
+      const float target = relative > 30.0f ? std::clamp((relative - 20.0f) / 20.0f, lean, 2.0f) : lean;
       return Lean(target);
     }
+    // The stunt button once it shows, the bike kept level with the landing, rear wheel first.
     const Below below = GroundBelow(body.position());
-    if (++airSteps_ == kStuntButtonSteps && bike_.stuntController) {
-      bike_.stuntController->PerformRandomStunt();
-      // Round once more when the flight leaves time for it and the bike is near level.
-      const float vy = body.velocity().y, g = 9.81f;
-      const float airtime = below.found ? (vy + std::sqrt(vy * vy + 2 * g * below.height)) / g : 0;
-      flipping_ = airtime >= kFlipAirtime && std::abs(Wrap(tilt - below.slope)) < 30.0f;
-      turned_ = 0;
-    }
-    if (flipping_) {
-      turned_ += Wrap(tilt - lastTilt_);
-      lastTilt_ = tilt;
-      if (turned_ < kFlipTurn) return Lean(-2.0f);
-      flipping_ = false;
-    }
-    lastTilt_ = tilt;
+    if (++airSteps_ == kStuntButtonSteps && bike_.stuntController) bike_.stuntController->PerformRandomStunt();
     Lean(game::AutoPilot::TargetLean(true, tilt - kLandingNoseUp, body.angularVelocity(), below.slope));
   }
 
@@ -168,10 +170,9 @@ class ScriptedRider {
 
   game::BikeController& bike_;
   bool skilled_;
-  bool held_[4] = {};
+  bool held_[5] = {};
   int airSteps_ = 0;
-  bool flipping_ = false;
-  float turned_ = 0, lastTilt_ = 0;
+  float stuckFor_ = 0, reverseFor_ = 0;
 };
 
 game::Difficulty StrengthOf(Rider rider) {

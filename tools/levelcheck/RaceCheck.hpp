@@ -4,7 +4,7 @@
 // player's bike under a scripted rider (full throttle, levelling the bike in the air with the lean keys), the
 // player's bike under the autoplay bot, the player's bike under a skilled scripted rider (throttle, a touch
 // of forward lean on the ground, boosts below top speed, the stunt button on long jumps with the bike
-// levelled or flipped round for the landing), or a computer rider of a strength.
+// levelled for the landing, rear wheel first), or a computer rider of a strength.
 // The race ends at the rider's finish (or a little later, until a rival finishes, for the time gap), after
 // the time limit, or when the bike has made no headway for so long that it is stuck for good.
 //
