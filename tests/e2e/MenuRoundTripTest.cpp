@@ -16,9 +16,15 @@ class MenuRoundTrip : public ::testing::Test {
  protected:
   void SetUp() override { dir_ = testsupport::MakeTempDir("roundtrip"); }
   testsupport::RunResult Run(std::vector<std::string> args, const std::string& script) {
-    std::vector<std::string> all{
-        "--headless", "--ads-fill", "0", "--data-dir",    dir_ + "/data", "--script", WriteFile(dir_, "script.txt", script),
-        "--report",   dir_ + "/r.json"};
+    std::vector<std::string> all{"--headless",
+                                 "--ads-fill",
+                                 "0",
+                                 "--data-dir",
+                                 dir_ + "/data",
+                                 "--script",
+                                 WriteFile(dir_, "script.txt", script),
+                                 "--report",
+                                 dir_ + "/r.json"};
     all.insert(all.end(), args.begin(), args.end());
     return RunDirtline(all);
   }
@@ -28,7 +34,7 @@ class MenuRoundTrip : public ::testing::Test {
 
 TEST_F(MenuRoundTrip, TheBikeBoughtAndTheRaceChosenInTheMenuAreRaced) {
   auto r = Run({}, R"(expect-scene MainMenu
-set-pref totalCoins int 5000
+set-pref totalCoins int 10000
 press Play
 wait 1.5
 press NextCar
@@ -52,7 +58,7 @@ wait 2
   EXPECT_EQ(race["racers"], 4);
   EXPECT_EQ(race["level"], 1);
   EXPECT_EQ(race["cameFromMenu"], true);
-  EXPECT_EQ(report["prefs"]["totalCoins"]["value"], 5000 - 1500);
+  EXPECT_EQ(report["prefs"]["totalCoins"]["value"], 10000 - 7500);
 }
 
 TEST_F(MenuRoundTrip, HomeFromThePauseOpensTheMainMenuAndHomeAfterAWinOpensLevelSelection) {

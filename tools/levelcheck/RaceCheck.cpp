@@ -53,7 +53,7 @@ constexpr float kLookDown = 40.0f;
 // The skilled rider's craft. Any forward lean on the ground swaps the drive push for the stronger leaning
 // one, and a small lean hardly turns the bike, so it keeps a touch of it whenever the rear wheel is down.
 constexpr float kGroundLean = 0.1f;
-constexpr float kLeanBand = 0.05f;      // lean keys move the lean 0.1 a step
+constexpr float kLeanBand = 0.05f;  // lean keys move the lean 0.1 a step
 constexpr float kLeanAbove = 2.0f;  // m/s
 constexpr float kStuckSpeed = 0.5f, kStuckSeconds = 3.0f, kReverseSeconds = 0.6f;
 constexpr float kBoostBelow = 16.0f;    // the boost is wasted at the speed cap (18)
