@@ -250,6 +250,30 @@ TEST(LevelCheckRace, AWallIsStuckForGoodAndFlatGroundIsFinished) {
   EXPECT_NEAR(late.raceTime, 3, 0.03);
 }
 
+// The fields of each race size, on flat ground: every rival is counted, the place is among them, and a race
+// ridden on for the gap ends with one (settled races stop at the rider's finish and have none).
+TEST(LevelCheckRace, AFieldCountsItsRivalsAndTheGapToThem) {
+  const LevelFile flat = Plain();
+  const std::pair<levelcheck::Field, int> fields[] = {{levelcheck::Field::alone, 1},
+                                                      {levelcheck::Field::two, 2},
+                                                      {levelcheck::Field::four, 4},
+                                                      {levelcheck::Field::six, 6}};
+  for (auto [field, racers] : fields) {
+    const levelcheck::RaceResult full = RaceCheck::Race(flat, Rider::skilled, 0, field);
+    EXPECT_TRUE(full.finished) << levelcheck::FieldName(field);
+    EXPECT_EQ(full.racers, racers);
+    EXPECT_GE(full.place, 1);
+    EXPECT_LE(full.place, racers);
+    EXPECT_EQ(full.gap.has_value(), racers > 1) << levelcheck::FieldName(field);
+    if (full.gap) {
+      EXPECT_EQ(*full.gap < 0, full.place == 1) << levelcheck::FieldName(field);
+    }
+    const levelcheck::RaceResult settled = RaceCheck::Race(flat, Rider::skilled, 0, field, true);
+    EXPECT_EQ(settled.place, full.place) << levelcheck::FieldName(field);
+    EXPECT_NEAR(settled.raceTime, full.raceTime, 1e-3f);
+  }
+}
+
 TEST(LevelCheckRace, RidersAreNamed) {
   for (Rider r :
        {Rider::throttle, Rider::easy, Rider::medium, Rider::hard, Rider::extrahard, Rider::autoplay, Rider::skilled})
