@@ -16,15 +16,9 @@ class MenuRoundTrip : public ::testing::Test {
  protected:
   void SetUp() override { dir_ = testsupport::MakeTempDir("roundtrip"); }
   testsupport::RunResult Run(std::vector<std::string> args, const std::string& script) {
-    std::vector<std::string> all{"--headless",
-                                 "--ads-fill",
-                                 "0",
-                                 "--data-dir",
-                                 dir_ + "/data",
-                                 "--script",
-                                 WriteFile(dir_, "script.txt", script),
-                                 "--report",
-                                 dir_ + "/r.json"};
+    std::vector<std::string> all{
+        "--headless", "--ads-fill", "0", "--data-dir",    dir_ + "/data", "--script", WriteFile(dir_, "script.txt", script),
+        "--report",   dir_ + "/r.json"};
     all.insert(all.end(), args.begin(), args.end());
     return RunDirtline(all);
   }

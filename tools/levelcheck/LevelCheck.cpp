@@ -1,10 +1,10 @@
 #include "LevelCheck.hpp"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <memory>
-#include <nlohmann/json.hpp>
 
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
@@ -49,13 +49,11 @@ std::vector<std::string> LevelCheck::CheckText(std::string_view text) {
   std::vector<std::string> problems;
   auto doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) return {"not a JSON object"};
-  if (doc.value("format", std::string()) != "dirtline-level")
-    problems.push_back("\"format\" is not \"dirtline-level\"");
+  if (doc.value("format", std::string()) != "dirtline-level") problems.push_back("\"format\" is not \"dirtline-level\"");
   if (!doc.contains("version") || !doc["version"].is_number_integer() ||
       doc["version"].get<int>() != game::LevelFile::kVersion)
     problems.push_back(fmt::format("\"version\" is not {}", game::LevelFile::kVersion));
-  for (const char* field :
-       {"number", "name", "theme", "track", "start", "finishPoint", "finishArea", "finishCamera", "coins"})
+  for (const char* field : {"number", "name", "theme", "track", "start", "finishPoint", "finishArea", "finishCamera", "coins"})
     if (!doc.contains(field)) problems.push_back(fmt::format("\"{}\" is missing", field));
   std::string error;
   if (!game::ParseLevelFile(text, error)) problems.push_back("the game rejects it: " + error);
@@ -73,8 +71,7 @@ std::vector<std::string> LevelCheck::CheckLevel(const game::LevelFile& level) {
   const float first = level.track.front().x, last = level.track.back().x;
 
   const float ground = level.SurfaceY(level.start.x);
-  if (level.start.x < first + 10 || level.start.x > last)
-    problem(fmt::format("start x {:.1f} is not on the track", level.start.x));
+  if (level.start.x < first + 10 || level.start.x > last) problem(fmt::format("start x {:.1f} is not on the track", level.start.x));
   if (level.start.y <= ground || level.start.y > ground + 1.5f)
     problem(fmt::format("start at height {:.2f} over ground at {:.2f}", level.start.y, ground));
 
@@ -86,16 +83,14 @@ std::vector<std::string> LevelCheck::CheckLevel(const game::LevelFile& level) {
   if (area.width <= 0 || area.height <= 0) problem("the finish area is empty");
   if (area.x > finish.x || area.x + area.width < finish.x || area.y > finish.y || area.y + area.height < finish.y + 3)
     problem("the finish area does not span the finish point up to a riding bike's height");
-  if (last - (area.x + area.width) < kRunOut)
-    problem(fmt::format("less than {:.0f} m of track beyond the finish", kRunOut));
+  if (last - (area.x + area.width) < kRunOut) problem(fmt::format("less than {:.0f} m of track beyond the finish", kRunOut));
   if (level.finishCamera.x <= level.start.x || level.finishCamera.x > last)
     problem("the finish camera marker is not over the track ahead of the start");
 
   if (level.coins.empty()) problem("no coins");
   for (const Vector2& coin : level.coins) {
     const float under = level.SurfaceY(coin.x);
-    if (coin.x <= level.start.x || coin.x >= finish.x)
-      problem(fmt::format("coin at x {:.1f} lies off the race", coin.x));
+    if (coin.x <= level.start.x || coin.x >= finish.x) problem(fmt::format("coin at x {:.1f} lies off the race", coin.x));
     if (coin.y < under + kCoinClearance) problem(fmt::format("coin at x {:.1f} lies in or on the ground", coin.x));
     for (const game::LevelSolid& solid : level.solids)
       if (InsidePolygon(solid.points, coin)) problem(fmt::format("coin at x {:.1f} lies inside a solid", coin.x));
@@ -104,8 +99,7 @@ std::vector<std::string> LevelCheck::CheckLevel(const game::LevelFile& level) {
   }
   if (level.number == 1 && (!level.tutorialAccelerate || !level.stuntHint))
     problem("level 1 lacks the throttle hint or the stunt hint");
-  if (level.number != 1 && (level.tutorialAccelerate || level.stuntHint))
-    problem("only level 1 carries tutorial hints");
+  if (level.number != 1 && (level.tutorialAccelerate || level.stuntHint)) problem("only level 1 carries tutorial hints");
   return problems;
 }
 
@@ -152,8 +146,7 @@ std::vector<std::string> LevelCheck::CheckSet(const std::vector<game::LevelFile>
     if (level.theme == game::LevelTheme::snow) {
       const game::LevelFile& instead = levels[std::min(i + 1, levels.size() - 1)];
       if (instead.theme == game::LevelTheme::snow)
-        problems.push_back(
-            fmt::format("a declined level {} would be ridden on snow (level {})", level.number, instead.number));
+        problems.push_back(fmt::format("a declined level {} would be ridden on snow (level {})", level.number, instead.number));
     }
   }
   return problems;

@@ -18,9 +18,9 @@ class LevelCheck {
   static constexpr float kCoinClearance = 0.5f;
   static constexpr float kLaunchSpeed = 22.0f;
   static constexpr float kGravity = 9.81f;
-  static constexpr float kCoinReach = 80.0f;  // metres of track behind a coin where its take-off may lie
-  static constexpr float kMinRace = 100.0f;   // start to finish point
-  static constexpr float kRunOut = 40.0f;     // flat track beyond the finish area
+  static constexpr float kCoinReach = 80.0f;   // metres of track behind a coin where its take-off may lie
+  static constexpr float kMinRace = 100.0f;    // start to finish point
+  static constexpr float kRunOut = 40.0f;      // flat track beyond the finish area
 
   // The theme level n must have: snow on multiples of 3, otherwise desert and jungle by turns.
   static game::LevelTheme ThemeOf(int number);
