@@ -28,7 +28,7 @@ class MenuRoundTrip : public ::testing::Test {
 
 TEST_F(MenuRoundTrip, TheBikeBoughtAndTheRaceChosenInTheMenuAreRaced) {
   auto r = Run({"--scene", "MainMenu"}, R"(expect-scene MainMenu
-set-pref totalCoins int 5000
+set-pref totalCoins int 10000
 press Play
 wait 1.5
 press NextCar
@@ -52,7 +52,7 @@ wait 2
   EXPECT_EQ(race["racers"], 4);
   EXPECT_EQ(race["level"], 1);
   EXPECT_EQ(race["cameFromMenu"], true);
-  EXPECT_EQ(report["prefs"]["totalCoins"]["value"], 5000 - 1500);
+  EXPECT_EQ(report["prefs"]["totalCoins"]["value"], 10000 - 7500);
 }
 
 TEST_F(MenuRoundTrip, HomeFromThePauseOpensTheMainMenuAndHomeAfterAWinOpensLevelSelection) {

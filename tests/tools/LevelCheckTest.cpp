@@ -1,8 +1,7 @@
 // The level checker in CI: every shipped level passes its static checks and is raced to the finish by every
 // rider; the checks themselves catch the faults they are there for.
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "RaceCheck.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Resources.hpp"
+#include "scenes/BikeCatalog.hpp"
 #include "scenes/LevelLibrary.hpp"
 #include "support/Sanitized.hpp"
 
@@ -105,16 +105,32 @@ TEST(LevelCheck, FaultsOfOneLevelAreNamed) {
     const char* problem;
   };
   const Case cases[] = {
-      {"coin in the ground", [](LevelFile& l) { l.coins.push_back({80, 0.2f}); }, "coin at x 80.0 lies in or on the ground"},
-      {"coin under the ground", [](LevelFile& l) { l.coins.push_back({90, -3}); }, "coin at x 90.0 lies in or on the ground"},
-      {"coin out of reach", [](LevelFile& l) { l.coins.push_back({90, 40}); }, "coin at x 90.0 hangs higher than any jump reaches"},
+      {"coin in the ground",
+       [](LevelFile& l) {
+         l.coins.push_back({80, 0.2f});
+       },
+       "coin at x 80.0 lies in or on the ground"},
+      {"coin under the ground",
+       [](LevelFile& l) {
+         l.coins.push_back({90, -3});
+       },
+       "coin at x 90.0 lies in or on the ground"},
+      {"coin out of reach",
+       [](LevelFile& l) {
+         l.coins.push_back({90, 40});
+       },
+       "coin at x 90.0 hangs higher than any jump reaches"},
       {"coin inside a solid",
        [](LevelFile& l) {
          l.solids.push_back({{{70, -0.2f}, {76, -0.2f}, {76, 2}, {70, 2}}, "crate"});
          l.coins.push_back({73, 1});
        },
        "coin at x 73.0 lies inside a solid"},
-      {"coin behind the start", [](LevelFile& l) { l.coins.push_back({10, 1}); }, "coin at x 10.0 lies off the race"},
+      {"coin behind the start",
+       [](LevelFile& l) {
+         l.coins.push_back({10, 1});
+       },
+       "coin at x 10.0 lies off the race"},
       {"finish behind the start",
        [](LevelFile& l) {
          l.finishPoint = {15, 0};
@@ -130,7 +146,8 @@ TEST(LevelCheck, FaultsOfOneLevelAreNamed) {
       {"start off the track", [](LevelFile& l) { l.start.x = 2; }, "start x 2.0 is not on the track"},
       {"no coins", [](LevelFile& l) { l.coins.clear(); }, "no coins"},
       {"wrong theme", [](LevelFile& l) { l.theme = LevelTheme::snow; }, "theme snow where level 2 wants jungle"},
-      {"hints beyond level 1", [](LevelFile& l) { l.tutorialAccelerate = true; }, "only level 1 carries tutorial hints"},
+      {"hints beyond level 1", [](LevelFile& l) { l.tutorialAccelerate = true; },
+       "only level 1 carries tutorial hints"},
   };
   for (const Case& c : cases) {
     LevelFile level = Plain();
@@ -189,7 +206,8 @@ TEST(LevelCheck, FaultsOfTheSetAreNamed) {
   EXPECT_TRUE(Mentions(LevelCheck::CheckSet({}), "no levels"));
 
   // The last level is snow: declined, it clamps to itself.
-  EXPECT_TRUE(Mentions(LevelCheck::CheckSet({longer(1), longer(2), longer(3)}), "a declined level 3 would be ridden on snow"));
+  EXPECT_TRUE(
+      Mentions(LevelCheck::CheckSet({longer(1), longer(2), longer(3)}), "a declined level 3 would be ridden on snow"));
   std::vector<LevelFile> snowAfterSnow = set;
   snowAfterSnow[3].theme = LevelTheme::snow;
   EXPECT_TRUE(Mentions(LevelCheck::CheckSet(snowAfterSnow), "a declined level 3 would be ridden on snow (level 4)"));
@@ -232,29 +250,98 @@ TEST(LevelCheckRace, AWallIsStuckForGoodAndFlatGroundIsFinished) {
   EXPECT_NEAR(late.raceTime, 3, 0.03);
 }
 
+// The fields of each race size, on flat ground: every rival is counted, the place is among them, and a race
+// ridden on for the gap ends with one (settled races stop at the rider's finish and have none).
+TEST(LevelCheckRace, AFieldCountsItsRivalsAndTheGapToThem) {
+  const LevelFile flat = Plain();
+  const std::pair<levelcheck::Field, int> fields[] = {{levelcheck::Field::alone, 1},
+                                                      {levelcheck::Field::two, 2},
+                                                      {levelcheck::Field::four, 4},
+                                                      {levelcheck::Field::six, 6}};
+  for (auto [field, racers] : fields) {
+    const levelcheck::RaceResult full = RaceCheck::Race(flat, Rider::skilled, 0, field);
+    EXPECT_TRUE(full.finished) << levelcheck::FieldName(field);
+    EXPECT_EQ(full.racers, racers);
+    EXPECT_GE(full.place, 1);
+    EXPECT_LE(full.place, racers);
+    EXPECT_EQ(full.gap.has_value(), racers > 1) << levelcheck::FieldName(field);
+    if (full.gap) {
+      EXPECT_EQ(*full.gap < 0, full.place == 1) << levelcheck::FieldName(field);
+    }
+    const levelcheck::RaceResult settled = RaceCheck::Race(flat, Rider::skilled, 0, field, true);
+    EXPECT_EQ(settled.place, full.place) << levelcheck::FieldName(field);
+    EXPECT_NEAR(settled.raceTime, full.raceTime, 1e-3f);
+  }
+}
+
 TEST(LevelCheckRace, RidersAreNamed) {
-  for (Rider r : {Rider::throttle, Rider::easy, Rider::medium, Rider::hard, Rider::extrahard, Rider::autoplay})
+  for (Rider r :
+       {Rider::throttle, Rider::easy, Rider::medium, Rider::hard, Rider::extrahard, Rider::autoplay, Rider::skilled})
     EXPECT_EQ(levelcheck::RiderNamed(levelcheck::RiderName(r)), r);
   EXPECT_FALSE(levelcheck::RiderNamed("expert"));
 }
 
+using levelcheck::Field;
 using testsupport::kSanitized;
 
+// The career's difficulty: the races that pin it, by level. Throttle alone on the first bike wins the first
+// levels against the two-racer opponent and loses from level 12 on, also to the four- and six-racer fields
+// (a place in the lower half); the skilled rider on the last bike wins every two-racer race.
+struct CurveRace {
+  Rider rider;
+  int bike;  // garage index; -1 is the last bike
+  Field field;
+};
+
+struct Expected {
+  CurveRace race;
+  int fromLevel, toLevel;
+  bool wins;  // or: lower half (two racers: second)
+};
+
+constexpr Expected kCurve[] = {
+    {{Rider::throttle, 0, Field::two}, 1, 5, true},      {{Rider::throttle, 0, Field::two}, 12, 999, false},
+    {{Rider::throttle, 0, Field::four}, 12, 999, false}, {{Rider::throttle, 0, Field::six}, 12, 999, false},
+    {{Rider::skilled, -1, Field::two}, 1, 999, true},
+};
+
+int LastBike() {
+  static const int last = static_cast<int>(game::BikeCatalog::Load().playerBikes.size()) - 1;
+  return last;
+}
+
 // One test per shipped level, so CTest runs the levels side by side. The races are deterministic, so a
-// sanitizer build, some ten times slower, rides one rider a level in turn: every level and every rider is
+// sanitizer build, some ten times slower, rides one race a level in turn: every level and every race is
 // still raced there.
 class LevelCheckRaces : public ::testing::TestWithParam<int> {};
 
-TEST_P(LevelCheckRaces, EveryRiderAndTheAutoplayBotReachTheFinish) {
+TEST_P(LevelCheckRaces, EveryRiderAndTheAutoplayBotReachTheFinishAndTheCurveHolds) {
   const LevelFile* level = Shipped().Find(GetParam());
   ASSERT_NE(level, nullptr);
-  std::vector<Rider> riders = {Rider::throttle, Rider::easy,      Rider::medium,
-                              Rider::hard,     Rider::extrahard, Rider::autoplay};
-  if (kSanitized) riders = {riders[static_cast<std::size_t>(level->number) % riders.size()]};
-  for (Rider rider : riders) {
-    const levelcheck::RaceResult r = RaceCheck::Ride(*level, rider);
-    EXPECT_TRUE(r.finished) << levelcheck::RiderName(rider) << " rider " << (r.stuck ? "stuck" : "out of time") << " at "
-                            << r.distance << " of " << r.length << " m after " << r.raceTime << " s";
+  // Alone first, then the curve's races of this level.
+  std::vector<Expected> races;
+  for (Rider r :
+       {Rider::throttle, Rider::easy, Rider::medium, Rider::hard, Rider::extrahard, Rider::autoplay, Rider::skilled})
+    races.push_back({{r, 0, Field::alone}, 1, 999, true});
+  for (const Expected& e : kCurve)
+    if (level->number >= e.fromLevel && level->number <= e.toLevel) races.push_back(e);
+  if (kSanitized) races = {races[static_cast<std::size_t>(level->number) % races.size()]};
+  for (const Expected& e : races) {
+    const int bike = e.race.bike < 0 ? LastBike() : e.race.bike;
+    const levelcheck::RaceResult r = RaceCheck::Race(*level, e.race.rider, bike, e.race.field, true);
+    const std::string who = fmt::format("{} rider on bike {} ({})", levelcheck::RiderName(e.race.rider), bike + 1,
+                                        levelcheck::FieldName(e.race.field));
+    // A race that is lost ends when the rivals ahead are home; the rider's own finish is ridden alone.
+    if (e.race.field == Field::alone || e.wins) {
+      EXPECT_TRUE(r.finished) << who << (r.stuck ? " stuck" : " out of time") << " at " << r.distance << " of "
+                              << r.length << " m after " << r.raceTime << " s";
+    }
+    if (e.race.field == Field::alone) continue;
+    if (e.wins) {
+      EXPECT_EQ(r.place, 1) << who;
+    } else {
+      EXPECT_GT(r.place * 2, r.racers) << who << " placed " << r.place << " of " << r.racers;
+    }
   }
 }
 
@@ -270,6 +357,8 @@ std::vector<int> ShippedNumbers() {
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelCheckRaces, LevelCheckRaces, ::testing::ValuesIn(ShippedNumbers()),
-                         [](const ::testing::TestParamInfo<int>& info) { return fmt::format("Level{:02}", info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return fmt::format("Level{:02}", info.param);
+                         });
 
 }  // namespace
