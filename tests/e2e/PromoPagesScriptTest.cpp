@@ -70,12 +70,12 @@ expect-active MenuAdPage
 wait 1.5
 press MenuAdClose
 expect-inactive MenuAdPage
-set-pref levelUnlocked_fourPlayers int 2
+set-pref levelUnlocked_twoPlayers int 2
 press Play
 wait 1.5
 press CarSelect
 wait 1
-press FourPlayers
+press TwoPlayers
 wait 1
 press SelectLevel2
 wait-scene InGame 10
