@@ -6,6 +6,7 @@
 #include "platform/engine/Driver.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Time.hpp"
+#include "profile/Multiplayerpage.hpp"
 #include "race/AutoPilot.hpp"
 #include "race/BikeController.hpp"
 #include "race/BikerDetails.hpp"
@@ -71,6 +72,15 @@ nlohmann::json RaceReport::Describe(const BikeController* rider, float startedAt
       order.push_back(std::move(row));
     }
   r["finishOrder"] = std::move(order);
+  // Who rides, the player first, and what the lobby named its opponents (in its display order).
+  nlohmann::json riders = nlohmann::json::array();
+  if (race)
+    for (const auto& bike : race->allRacers) {
+      const BikerDetails* details = bike ? bike->gameObject()->GetComponent<BikerDetails>() : nullptr;
+      riders.push_back(details ? details->name : std::string());
+    }
+  r["racerNames"] = std::move(riders);
+  if (GameManager::cameFromMenu && Multiplayerpage::_instance) r["lobbyNames"] = Multiplayerpage::_instance->ais;
   if (finished && finish)
     r["myRank"] = finish->myRank;
   else

@@ -3,6 +3,7 @@
 // as the lobby named it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
@@ -66,6 +67,21 @@ TEST_P(LobbyScript, TheLobbyConnectsAndTheRaceHasItsOpponents) {
   EXPECT_EQ(report["race"]["cameFromMenu"], true);
   EXPECT_NE((r.out + r.err).find("Multiplayerpage instance is being set"), std::string::npos);
   EXPECT_EQ(report["log"]["error"], 0);
+  // Every opponent the lobby named rides under that name; one that never connected keeps its own.
+  const nlohmann::json lobby = report["race"]["lobbyNames"], riders = report["race"]["racerNames"];
+  ASSERT_EQ(lobby.size(), static_cast<std::size_t>(size.opponents));
+  ASSERT_EQ(riders.size(), static_cast<std::size_t>(size.opponents + 1));
+  const std::vector<std::string> names =
+      game::RiderNames::Parse(ReadFile(std::string(DIRTLINE_SOURCE_ASSETS) + "/names.txt"));
+  int named = 0;
+  for (int i = 0; i < size.opponents; ++i) {
+    const std::string drawn = lobby[static_cast<std::size_t>(i)];
+    if (drawn.empty()) continue;
+    ++named;
+    EXPECT_NE(std::find(names.begin(), names.end(), drawn), names.end()) << drawn;
+    EXPECT_EQ(riders[static_cast<std::size_t>(i + 1)], drawn) << "opponent " << i + 1;
+  }
+  EXPECT_GE(named, 1) << "with this seed at least one opponent connects before the countdown ends";
 }
 
 INSTANTIATE_TEST_SUITE_P(RaceSizes, LobbyScript,
