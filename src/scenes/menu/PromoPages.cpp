@@ -352,8 +352,9 @@ void BuildMenuPromotion(engine::GameObject& canvasRoot, engine::GameObject& menu
   BuildCrossPromotion(menuPage);
   BuildSocialPanel(menuPage);
   Exitbtn& exit = BuildExitPanel(canvasRoot);
+  // Right of the profile card, which holds the flag too (650 wide).
   Button(menuPage, "ExitOpen", "", ButtonStyle::Icon,
-         Place::At({0, 1}, {120, 120}, {kSafeMargin + 540, -kSafeMargin - 25}), MenuSounds::Button,
+         Place::At({0, 1}, {120, 120}, {kSafeMargin + 670, -kSafeMargin - 25}), MenuSounds::Button,
          OnLive(exit, &Exitbtn::exitopen), IconKind::Close);
   BuildMoreGamesPanel(canvasRoot);
   BuildRateAndSharePopUps(canvasRoot, MenuSounds::Button);
