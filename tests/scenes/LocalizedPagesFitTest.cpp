@@ -120,7 +120,7 @@ class LocalizedPagesFitTest : public testsupport::RaceSceneFixture {
   }
 
   // For every shipped language: every canvas text and every run-time text of `runTime` fits and is drawn.
-  void ExpectEveryLanguageFits(const std::vector<RunTimeText>& runTime) {
+  void ExpectEveryLanguageFits(const std::vector<RunTimeText>& runTime, int atLeast = 40) {
     ASSERT_TRUE(Localization::IsInitialized());
     const auto& locales = Localization::AvailableLocales();
     ASSERT_EQ(locales.size(), 10u);
@@ -138,7 +138,7 @@ class LocalizedPagesFitTest : public testsupport::RaceSceneFixture {
       });
       int checked = 0;
       for (const Placed& placed : CanvasTexts(scene())) checked += ExpectFits(placed, locale.code);
-      EXPECT_GT(checked, 40) << locale.code;
+      EXPECT_GT(checked, atLeast) << locale.code;
       ExpectRunTimeTextsFit(runTime, locale.code);
     }
   }
@@ -173,6 +173,17 @@ TEST_F(LocalizedPagesFitTest, EveryMenuPageFitsInEveryLanguage) {
       {"coinstext", "better_luck", {}},
       {"RaceInfo", "race_info", {"30", "6"}},
   });
+}
+
+TEST_F(LocalizedPagesFitTest, EveryStartUpPageFitsInEveryLanguage) {
+  // The language scene's country and language panels, the splash's notice, acceptance and loading pages,
+  // and the notification page.
+  for (const char* name : {"LanguageStart", "Splash", "PushController"}) {
+    SCOPED_TRACE(name);
+    engine_->LoadSceneNow(name);
+    Step();
+    ExpectEveryLanguageFits({}, 5);
+  }
 }
 
 TEST_F(LocalizedPagesFitTest, EveryRacePageFitsInEveryLanguage) {
