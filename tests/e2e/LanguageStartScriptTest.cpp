@@ -7,37 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "support/RunBinary.hpp"
+#include "support/ScriptRunTest.hpp"
 
-using testsupport::ReadFile;
-using testsupport::RunDirtline;
-using testsupport::WriteFile;
 
 namespace {
 
-class LanguageStartScript : public ::testing::Test {
+class LanguageStartScript : public testsupport::ScriptRunTest {
  protected:
-  void SetUp() override { dir_ = testsupport::MakeTempDir("languagestart"); }
   testsupport::RunResult Run(const std::string& run, const std::string& script, std::vector<std::string> extra = {}) {
-    std::vector<std::string> args{"--headless",
-                                  "--ads-fill",
-                                  "0",
-                                  "--data-dir",
-                                  dir_ + "/data",
-                                  "--script",
-                                  WriteFile(dir_, run + ".txt", script),
-                                  "--report",
-                                  dir_ + "/" + run + ".json"};
-    args.insert(args.end(), extra.begin(), extra.end());
-    return RunDirtline(args);
+    return RunScript(run, script, extra);
   }
   testsupport::RunResult RunStart(const std::string& run, const std::string& script, int systemRamMb) {
     return Run(run, script, {"--scene", "LanguageStart", "--system-ram", std::to_string(systemRamMb)});
   }
-  nlohmann::json Language(const std::string& run) const {
-    return nlohmann::json::parse(ReadFile(dir_ + "/" + run + ".json"))["language"];
-  }
-  std::string dir_;
+  nlohmann::json Language(const std::string& run) const { return Report(run)["language"]; }
 };
 
 TEST_F(LanguageStartScript, AFirstStartPicksALanguageAndALaterOneAppliesItAfterSixSeconds) {

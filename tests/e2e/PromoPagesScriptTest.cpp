@@ -7,7 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "support/RunBinary.hpp"
+#include "support/ScriptRunTest.hpp"
 
 using testsupport::ReadFile;
 using testsupport::RunDirtline;
@@ -15,11 +15,11 @@ using testsupport::WriteFile;
 
 namespace {
 
-class PromoPagesScript : public ::testing::Test {
+class PromoPagesScript : public testsupport::ScriptRunTest {
  protected:
   void SetUp() override {
     namespace fs = std::filesystem;
-    dir_ = testsupport::MakeTempDir("promopages");
+    ScriptRunTest::SetUp();
     remote_ = (fs::path(dir_) / "remote").string();
     fs::copy(DIRTLINE_SOURCE_ASSETS "/remote", remote_, fs::copy_options::recursive);
     const fs::path common = fs::path(remote_) / "ads2018" / "allcomman.xml";
@@ -29,24 +29,10 @@ class PromoPagesScript : public ::testing::Test {
     std::ofstream(common) << xml;
   }
   testsupport::RunResult Run(const std::string& script, std::vector<std::string> extra = {}) {
-    std::vector<std::string> args{"--headless",
-                                  "--ads-fill",
-                                  "0",
-                                  "--data-dir",
-                                  dir_ + "/data",
-                                  "--scene",
-                                  "AdsInitialization",
-                                  "--remote-base",
-                                  "file://" + remote_ + "/",
-                                  "--script",
-                                  WriteFile(dir_, "script.txt", script),
-                                  "--report",
-                                  dir_ + "/r.json"};
-    args.insert(args.end(), extra.begin(), extra.end());
-    return RunDirtline(args);
+    extra.insert(extra.begin(), {"--scene", "AdsInitialization", "--remote-base", "file://" + remote_ + "/"});
+    return RunScript("r", script, extra);
   }
-  nlohmann::json Report() const { return nlohmann::json::parse(ReadFile(dir_ + "/r.json")); }
-  std::string dir_;
+  nlohmann::json Report() const { return ScriptRunTest::Report("r"); }
   std::string remote_;
 };
 

@@ -3,21 +3,14 @@
 // seconds after it; a second start goes straight through and greets the player back once.
 #include <gtest/gtest.h>
 
-#include "support/RunBinary.hpp"
+#include "support/ScriptRunTest.hpp"
 
-using testsupport::RunDirtline;
-using testsupport::WriteFile;
 
 namespace {
 
-class StartUpChainScript : public ::testing::Test {
+class StartUpChainScript : public testsupport::ScriptRunTest {
  protected:
-  void SetUp() override { dir_ = testsupport::MakeTempDir("chain"); }
-  testsupport::RunResult Run(const std::string& run, const std::string& script) {
-    return RunDirtline({"--headless", "--ads-fill", "0", "--data-dir", dir_ + "/data", "--script",
-                        WriteFile(dir_, run + ".txt", script)});
-  }
-  std::string dir_;
+  testsupport::RunResult Run(const std::string& run, const std::string& script) { return RunScript(run, script); }
 };
 
 TEST_F(StartUpChainScript, AFirstStartAsksForEverythingOnceAndASecondGoesStraightThrough) {

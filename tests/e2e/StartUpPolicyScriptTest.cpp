@@ -6,36 +6,19 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "support/RunBinary.hpp"
+#include "support/ScriptRunTest.hpp"
 
 using testsupport::ReadFile;
-using testsupport::RunDirtline;
-using testsupport::WriteFile;
 
 namespace {
 
-class StartUpPolicyScript : public ::testing::Test {
+class StartUpPolicyScript : public testsupport::ScriptRunTest {
  protected:
-  void SetUp() override { dir_ = testsupport::MakeTempDir("startup"); }
   testsupport::RunResult Run(const std::string& run, const std::string& script, std::vector<std::string> extra = {}) {
-    std::vector<std::string> args{"--headless",
-                                  "--ads-fill",
-                                  "0",
-                                  "--data-dir",
-                                  dir_ + "/data",
-                                  "--scene",
-                                  "AdsInitialization",
-                                  "--script",
-                                  WriteFile(dir_, run + ".txt", script),
-                                  "--report",
-                                  dir_ + "/" + run + ".json"};
-    args.insert(args.end(), extra.begin(), extra.end());
-    return RunDirtline(args);
+    extra.insert(extra.begin(), {"--scene", "AdsInitialization"});
+    return RunScript(run, script, extra);
   }
-  nlohmann::json Policy(const std::string& run) const {
-    return nlohmann::json::parse(ReadFile(dir_ + "/" + run + ".json"))["policy"];
-  }
-  std::string dir_;
+  nlohmann::json Policy(const std::string& run) const { return Report(run)["policy"]; }
 };
 
 TEST_F(StartUpPolicyScript, AFirstStartAsksGivesAndReadsTheShippedFilesAndASecondGoesStraightOn) {
