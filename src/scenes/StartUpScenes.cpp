@@ -54,20 +54,6 @@ engine::GameObject& TitleScreen(engine::Scene& scene, const char* canvasName) {
   return root;
 }
 
-void LocalizeCaption(engine::Button& button, const char* key) {
-  if (auto* caption = button.gameObject()->GetComponentInChildren<engine::Text>(true)) Localize(*caption, key);
-}
-
-// A panel's header title, shrunk to fit where a language runs long.
-void LocalizeHeading(engine::GameObject& panel, const char* key) {
-  engine::Transform* heading = panel.transform().Find("Header/Title");
-  if (!heading) return;
-  if (auto* text = heading->gameObject().GetComponent<engine::Text>()) {
-    text->bestFit = true;
-    Localize(*text, key);
-  }
-}
-
 // A privacy panel in the middle of the screen: title, text, the link to the policy and one answer button.
 // The link goes through the scene's input dispatcher, which opens the policy's address from the settings.
 engine::GameObject& PrivacyCard(engine::GameObject& parent, const char* name, const char* titleKey, const char* title,
@@ -75,10 +61,9 @@ engine::GameObject& PrivacyCard(engine::GameObject& parent, const char* name, co
                                 const char* answerKey, const char* answerCaption, UIInputHandler& input) {
   engine::GameObject& dim = Modal(parent, name);
   engine::GameObject& card =
-      Panel(dim, "Card", Place::Centre({1240, 760}), PanelStyle{.title = title, .header = palette::kBlue});
-  LocalizeHeading(card, titleKey);
+      Panel(dim, "Card", Place::Centre({1240, 760}), PanelStyle{.title = title, .titleKey = titleKey, .header = palette::kBlue});
   Localize(Body(card, "Text", text, Place::Fill(70, 220, 70, kHeaderHeight + 30), 40), textKey);
-  LocalizeCaption(Button(card, "Privacy", "PRIVACY POLICY", ButtonStyle::Secondary,
+  Localize(Button(card, "Privacy", "PRIVACY POLICY", ButtonStyle::Secondary,
                          Place::At({0.5f, 0}, {520, 130}, {-290, 50}), MenuSounds::Button,
                          [handler = engine::Ref<UIInputHandler>(&input)] {
                            if (UIInputHandler* h = handler.get()) h->StringName("Privacy");
@@ -86,7 +71,7 @@ engine::GameObject& PrivacyCard(engine::GameObject& parent, const char* name, co
                   "startup_privacy_policy");
   answer = &Button(card, answerName, answerCaption, ButtonStyle::Primary, Place::At({0.5f, 0}, {440, 130}, {260, 50}),
                    MenuSounds::Button, nullptr);
-  LocalizeCaption(*answer, answerKey);
+  Localize(*answer, answerKey);
   answer->gameObject()->AddComponent<Pulse>();
   return dim;
 }
@@ -186,19 +171,18 @@ void BuildPushControllerScene(engine::Scene& scene) {
   engine::GameObject& root = TitleScreen(scene, "PushCanvas");
   auto* push = root.AddComponent<PushController>();
   engine::GameObject& card = Panel(root, "PushPanel", Place::Centre({1240, 480}, {0, -240}),
-                                   PanelStyle{.title = "NOTIFICATIONS", .header = palette::kOrange});
-  LocalizeHeading(card, "startup_push_title");
+                                   PanelStyle{.title = "NOTIFICATIONS", .titleKey = "startup_push_title", .header = palette::kOrange});
   Localize(Body(card, "Text", "Hear from us when your daily reward and your free spin are ready.",
                 Place::Fill(70, 190, 70, kHeaderHeight + 10), 42),
            "startup_push_text");
   const engine::Ref<PushController> page(push);
-  LocalizeCaption(Button(card, "AllowNotifications", "ALLOW NOTIFICATIONS", ButtonStyle::Primary,
+  Localize(Button(card, "AllowNotifications", "ALLOW NOTIFICATIONS", ButtonStyle::Primary,
                          Place::At({0.5f, 0}, {620, 130}, {-250, 50}), MenuSounds::Button,
                          [page] {
                            if (PushController* p = page.get()) p->AllowNotifications();
                          }),
                   "startup_push_allow");
-  LocalizeCaption(Button(card, "NotNow", "NOT NOW", ButtonStyle::Secondary, Place::At({0.5f, 0}, {400, 130}, {330, 50}),
+  Localize(Button(card, "NotNow", "NOT NOW", ButtonStyle::Secondary, Place::At({0.5f, 0}, {400, 130}, {330, 50}),
                          MenuSounds::Button,
                          [page] {
                            if (PushController* p = page.get()) p->NotNow();

@@ -68,9 +68,7 @@ LanguagesSelection& BuildLanguagePanel(engine::GameObject& canvasRoot, LanguageP
   list.LanguagePanel = &panel;
 
   engine::GameObject& card = Panel(panel, "LanguageCard", Place::Centre(kCardSize, {0, menu ? 0.0f : -70.0f}),
-                                   PanelStyle{.title = "CHOOSE YOUR LANGUAGE", .header = palette::kOrange});
-  if (auto* title = card.transform().Find("Header/Title"))
-    Localize(*title->gameObject().GetComponent<engine::Text>(), "language_title");
+                                   PanelStyle{.title = "CHOOSE YOUR LANGUAGE", .titleKey = "language_title", .header = palette::kOrange});
 
   const auto& locales = engine::Localization::AvailableLocales();
   const int count = static_cast<int>(locales.size());

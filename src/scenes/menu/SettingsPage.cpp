@@ -94,8 +94,7 @@ engine::GameObject& BuildSettingsPage(engine::GameObject& canvasRoot, SettingsHC
   engine::Button& languageButton = Button(panel, "LanguageOpen", "LANGUAGE", ButtonStyle::Secondary,
                                           Place::At({0.5f, 1}, {520, 130}, {0, soundRow - 440}), MenuSounds::Button,
                                           OnLive(language, &LanguageSelectionInMain::OpenLanuageSelectionPanel));
-  if (auto* caption = languageButton.transform().Find("Content/Label"))
-    Localize(*caption->gameObject().GetComponent<engine::Text>(), "language_settings_button");
+  Localize(languageButton, "language_settings_button");
 
   Button(panel, "SettingsClose", "", ButtonStyle::Icon, Place::At({1, 1}, {120, 120}, {-10, -10}), MenuSounds::Button,
          OnPages(&PageHandler::Close_Settings), IconKind::Close);

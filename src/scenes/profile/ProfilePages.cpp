@@ -38,18 +38,6 @@ constexpr engine::Vector2 kPageSize{1560, 860};
 constexpr engine::Vector2 kPageOffset{0, kBannerRoom / 2 - 12};
 const Color kButtonFace = Color::Hex(0x1E2F52);
 
-// A kit button's caption in the selected language.
-void LocalizeCaption(engine::Button& button, const std::string& key) {
-  if (engine::Transform* label = button.transform().Find("Content/Label"))
-    if (auto* text = label->gameObject().GetComponent<engine::Text>()) Localize(*text, key);
-}
-
-// A panel's header title in the selected language.
-void LocalizeTitle(GameObject& panel, const std::string& key) {
-  if (engine::Transform* title = panel.transform().Find("Header/Title"))
-    if (auto* text = title->gameObject().GetComponent<engine::Text>()) Localize(*text, key);
-}
-
 // A green disc with a white tick, for the chosen avatar.
 engine::Sprite TickSprite() {
   constexpr int kSide = 96;
@@ -184,10 +172,9 @@ GameObject& BuildAvatarPage(GameObject& canvasRoot, AvatarSelection*& page) {
   AvatarSelection& avatars = *dim.AddComponent<AvatarSelection>();
   page = &avatars;
   GameObject& panel =
-      Panel(dim, "Panel", Place::Centre(kPageSize, kPageOffset), PanelStyle{.title = "CHOOSE YOUR RIDER"});
+      Panel(dim, "Panel", Place::Centre(kPageSize, kPageOffset), PanelStyle{.title = "CHOOSE YOUR RIDER", .titleKey = "profile_avatar_title"});
   // On a first start the page covers the daily reward's panel too: opaque, so none of that shows through.
   if (auto* face = panel.GetComponent<engine::Image>()) face->color.a = 1;
-  LocalizeTitle(panel, "profile_avatar_title");
 
   GameObject& grid = Box(panel, "Avatars", Place::Centre({kPageSize.x, 320}, {0, 120}));
   for (int n = 1; n <= kAvatars; ++n) {
@@ -209,7 +196,7 @@ GameObject& BuildAvatarPage(GameObject& canvasRoot, AvatarSelection*& page) {
   engine::Button& next =
       Button(panel, "Continue", "CONTINUE", ButtonStyle::Primary, Place::Centre({460, 124}, {0, -330}),
              MenuSounds::Button, OnPage(avatars, &AvatarSelection::ContinueBtnClick), IconKind::Arrow);
-  LocalizeCaption(next, "profile_continue");
+  Localize(next, "profile_continue");
   engine::Text& notice = Label(panel, "adtext", "", Place::At({1, 0}, {380, 50}, {-30, 24}),
                                TextLook{.font = engine::FontFace::Body,
                                         .size = 28,
@@ -228,8 +215,7 @@ GameObject& BuildCountryPanel(GameObject& canvasRoot, GameObject* languagePanel)
   picker.CountryPanel = &dim;
   picker.LanguagePanel = languagePanel;
   GameObject& panel =
-      Panel(dim, "Panel", Place::Centre(kPageSize, kPageOffset), PanelStyle{.title = "CHOOSE YOUR COUNTRY"});
-  LocalizeTitle(panel, "profile_country_title");
+      Panel(dim, "Panel", Place::Centre(kPageSize, kPageOffset), PanelStyle{.title = "CHOOSE YOUR COUNTRY", .titleKey = "profile_country_title"});
 
   const std::vector<CountryInfo>& countries = Countries();
   const int rows = (static_cast<int>(countries.size()) + kCountryColumns - 1) / kCountryColumns;
@@ -243,7 +229,7 @@ GameObject& BuildCountryPanel(GameObject& canvasRoot, GameObject* languagePanel)
   engine::Button& select =
       Button(panel, "Select", "SELECT", ButtonStyle::Primary, Place::Centre({420, 120}, {0, selectY}),
              MenuSounds::Button, OnPage(picker, &CountrySelectionPanel::OnSelectClicked));
-  LocalizeCaption(select, "profile_select");
+  Localize(select, "profile_select");
   return dim;
 }
 
