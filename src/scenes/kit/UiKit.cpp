@@ -166,7 +166,7 @@ void EnsureEventSystem(engine::Scene& scene) {
 
 GameObject& Panel(GameObject& parent, std::string name, Place place, PanelStyle style) {
   GameObject& panel = Box(parent, std::move(name), place);
-  auto* body = panel.AddComponent<engine::Image>(palette::kPanel);
+  auto* body = panel.AddComponent<engine::Image>(style.opaque ? palette::kPanel.WithAlpha(1) : palette::kPanel);
   body->cornerRadius = 28;
   body->borderWidth = 4;
   body->borderColor = palette::kPanelBorder;

@@ -79,6 +79,7 @@ struct PanelStyle {
   std::string titleKey = {};              // the title's string-table key: it follows the language
   engine::Color header = palette::kBlue;  // colour of the header strip
   bool popIn = true;                      // pop in each time it is shown
+  bool opaque = false;                    // no translucency: for a page that may cover another panel
   float titleSize = 72;
 };
 // A rounded dark panel (radius 28, 4 px light border, soft shadow) with an optional header strip and title.

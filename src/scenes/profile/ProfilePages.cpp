@@ -171,10 +171,9 @@ GameObject& BuildAvatarPage(GameObject& canvasRoot, AvatarSelection*& page) {
   dim.SetActive(false);  // the page wakes once it is wired
   AvatarSelection& avatars = *dim.AddComponent<AvatarSelection>();
   page = &avatars;
+  // Opaque: on a first start the page covers the daily reward's panel too.
   GameObject& panel =
-      Panel(dim, "Panel", Place::Centre(kPageSize, kPageOffset), PanelStyle{.title = "CHOOSE YOUR RIDER", .titleKey = "profile_avatar_title"});
-  // On a first start the page covers the daily reward's panel too: opaque, so none of that shows through.
-  if (auto* face = panel.GetComponent<engine::Image>()) face->color.a = 1;
+      Panel(dim, "Panel", Place::Centre(kPageSize, kPageOffset), PanelStyle{.title = "CHOOSE YOUR RIDER", .titleKey = "profile_avatar_title", .opaque = true});
 
   GameObject& grid = Box(panel, "Avatars", Place::Centre({kPageSize.x, 320}, {0, 120}));
   for (int n = 1; n <= kAvatars; ++n) {
