@@ -4,6 +4,7 @@
 
 #include "ads/AdsManager.hpp"
 #include "career/Store.hpp"
+#include "menu/Menu.hpp"
 #include "menu/PageHandler.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Prefs.hpp"
@@ -16,9 +17,17 @@ namespace {
 
 constexpr std::string_view kRewardDay = "RewardDay";
 constexpr std::string_view kDailyReward = "DailyReward";
+constexpr float kProfileCheckSeconds = 0.2f;
 
 void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
   if (engine::GameObject* o = object.get()) o->SetActive(shown);
+}
+
+// A first run names its rider before anything else is offered.
+bool ProfilePageShowing() {
+  const Menu* menu = Menu::_instance.get();
+  const engine::GameObject* page = menu ? menu->avatarSelectionPage.get() : nullptr;
+  return page && page->activeInHierarchy();
 }
 
 void SetChild(engine::GameObject& tile, int index, bool shown) {
@@ -98,6 +107,7 @@ engine::Routine DailyRewardNew::TimerRoutine() {
       remaining = SecondsUntil(DateTimeExtension_New::GetSavedDate_New());
     }
   }
+  while (ProfilePageShowing()) co_await engine::Wait(kProfileCheckSeconds);
   updateUi();
   Show(claim, true);
   if (engine::Prefs::GetInt(kRewardDay) < kDays) Show(daily_rewardpannel, true);

@@ -7,7 +7,6 @@
 #include "career/LevelComplete.hpp"
 #include "career/LevelFail.hpp"
 #include "menu/AudioClipManager.hpp"
-#include "menu/Menu.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Prefs.hpp"
@@ -189,7 +188,6 @@ void PageHandler::AddPagesTo(engine::FocusNavigator& navigator) {
   page(levelSelectionPage, &PageHandler::LevelBack);
   page(settingsPages, &PageHandler::Close_Settings);
   page(storePage, &PageHandler::Close_Store);
-  if (Menu* menu = Menu::_instance.get()) page(menu->avatarSelectionPage, nullptr);
   page(dailyreward, nullptr);
   page(spinner, nullptr);
 }

@@ -1,5 +1,5 @@
 // The daily reward and the lucky wheel through the real binary, on the clock --now sets: a claim and a spin
-// on a fresh store, then the next day's start offers day 2 and a free spin again.
+// on a fresh store once the rider page is done, then the next day's start offers day 2 and a free spin again.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -35,6 +35,10 @@ class DailyRewardScript : public ::testing::Test {
 TEST_F(DailyRewardScript, ClaimAndSpinThenTheNextDayOffersDayTwoAndAFreeSpin) {
   auto first = Run("2027-01-02T10:00:00Z", R"(expect-scene MainMenu
 frames 2
+expect-active avatarSelectionPage
+expect-inactive dailyreward
+press Continue
+wait 1
 expect-active dailyreward
 expect-text timeDues "You can Claim Now"
 press onCalim

@@ -90,11 +90,14 @@ expect-inactive MenuAdPage
   EXPECT_EQ(Report()["log"]["exception"], 0);
 }
 
-// The first run's daily reward (and the lucky spin after it) take the back key while they show: closed first.
+// The first run's rider page and daily reward (and the lucky spin after it) take the back key while they show:
+// closed first.
 TEST_F(PromoPagesScript, WithoutThePolicyBackOnTheMainMenuOpensAndClosesTheExitPopUp) {
   const std::string data = dir_ + "/menu";
   auto r = RunDirtline({"--headless", "--ads-fill", "0", "--data-dir", data, "--scene", "MainMenu", "--script",
                         WriteFile(dir_, "back.txt", R"(wait 2
+press Continue
+wait 1
 set-pref spinner int 1
 press DailyRewardClose
 wait 1

@@ -222,6 +222,8 @@ void BuildMenuScene(engine::Scene& scene) {
   pages->dailyreward = &dailyPanel;
   auto* navigator = root.AddComponent<engine::FocusNavigator>();
   pages->AddPagesTo(*navigator);
+  // The first-run rider page: the daily panel waits for it to close, so the two never share the keys.
+  navigator->AddPage(*menu->avatarSelectionPage);
   AddCountryPickerTo(*navigator, countryPicker);
   AddLanguagePageTo(*navigator, root);  // over the settings page that opens it
   FirstFocus(*navigator, menuPage, "Play");

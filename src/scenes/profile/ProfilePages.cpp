@@ -171,7 +171,7 @@ GameObject& BuildAvatarPage(GameObject& canvasRoot, AvatarSelection*& page) {
   dim.SetActive(false);  // the page wakes once it is wired
   AvatarSelection& avatars = *dim.AddComponent<AvatarSelection>();
   page = &avatars;
-  // Opaque: on a first start the page covers the daily reward's panel too.
+  // Opaque: the first-run page stands alone over the menu.
   GameObject& panel =
       Panel(dim, "Panel", Place::Centre(kPageSize, kPageOffset), PanelStyle{.title = "CHOOSE YOUR RIDER", .titleKey = "profile_avatar_title", .opaque = true});
 

@@ -249,6 +249,7 @@ TEST_F(MenuSceneTest, PlayOpensTheGarageOverItsBackdropAndSelectGoesOnToTheRaceS
 
 TEST_F(MenuSceneTest, KeysStartOnPlayAndMoveOnToSelectInTheGarage) {
   Prefs::SetInt("RewardDay", 7);  // past the seven days: no daily panel opens over the menu
+  Prefs::SetInt("entername", 1);  // and a named rider: no profile page either
   Load();
   auto* keys = Named("MenuCanvas")->GetComponent<engine::FocusNavigator>();
   ASSERT_NE(keys, nullptr);
@@ -262,12 +263,20 @@ TEST_F(MenuSceneTest, KeysStartOnPlayAndMoveOnToSelectInTheGarage) {
   EXPECT_EQ(keys->focused()->gameObject()->name, "CarSelect");
 }
 
-TEST_F(MenuSceneTest, OnAFreshStartTheKeysAreOnTheDailyPanelOverTheMenu) {
+TEST_F(MenuSceneTest, OnAFreshStartTheKeysNameTheRiderFirstAndThenClaimTheDailyReward) {
   Load();
   RunSeconds(1);
-  ASSERT_TRUE(Shown("dailyreward"));
+  ASSERT_TRUE(Shown("avatarSelectionPage"));
+  EXPECT_FALSE(Shown("dailyreward")) << "the daily panel waits for the rider page";
   auto* keys = Named("MenuCanvas")->GetComponent<engine::FocusNavigator>();
   ASSERT_NE(keys, nullptr);
+  keys->Move(engine::FocusNavigator::Direction::Right);
+  ASSERT_NE(keys->focused(), nullptr);
+  EXPECT_EQ(keys->focused()->gameObject()->name, "Avatar1");
+
+  Press("Continue", 1);
+  ASSERT_FALSE(Shown("avatarSelectionPage"));
+  ASSERT_TRUE(Shown("dailyreward"));
   keys->Move(engine::FocusNavigator::Direction::Right);
   ASSERT_NE(keys->focused(), nullptr);
   EXPECT_EQ(keys->focused()->gameObject()->name, "onCalim");
