@@ -32,6 +32,27 @@ std::function<void()> Hide(engine::GameObject& object) {
 
 }  // namespace
 
+void FreeCoinLadder(RewardCoinButtons& buttons, engine::GameObject& panel, const std::string& prefix) {
+  for (int i = 0; i < RewardCoinButtons::kButtons; ++i) {
+    const float x = (static_cast<float>(i) - 2.0f) * 290;
+    engine::GameObject& card = Panel(panel, fmt::format("Pack{}", i + 1), Place::Centre({270, 440}, {x, -120}),
+                                     PanelStyle{.title = "", .popIn = false});
+    IconBox(card, "Coin", IconKind::Coin, Place::At({0.5f, 1}, {120, 120}, {0, -30}));
+    Label(card, "Amount", fmt::format("{},000", i + 1), Place::At({0.5f, 1}, {240, 80}, {0, -160}),
+          TextLook{.size = 60, .color = palette::kGold, .shadow = true});
+    const int reward = RewardCoinButtons::kFirstReward + i;
+    buttons.RewardCoinsButtons.emplace_back(
+        &Localize(Button(
+                      card, fmt::format("{}{}", prefix, i + 1), "WATCH", ButtonStyle::Primary,
+                      Place::At({0.5f, 0}, {250, 120}, {0, 30}), MenuSounds::Button,
+                      [reward] { AskRewardedAd(reward); }, IconKind::Video),
+                  "watch"));
+    engine::Image& used = ImageBox(card, "Used", Place::Fill(), palette::kDim, 28);
+    IconBox(*used.gameObject(), "Tick", IconKind::None, Place::Centre({130, 130})).sprite = RewardArt::Tick();
+    buttons.RewardCheck.emplace_back(used.gameObject());
+  }
+}
+
 engine::GameObject& BuildFreeCoinsPanel(engine::GameObject& canvasRoot) {
   engine::GameObject& object = Modal(canvasRoot, "freeCoinsStore");
   RewardCoinButtons& buttons = *object.AddComponent<RewardCoinButtons>();
@@ -48,24 +69,7 @@ engine::GameObject& BuildFreeCoinsPanel(engine::GameObject& canvasRoot) {
              TextLook{.size = 56, .color = palette::kGold});
   Label(panel, "RewardCounterOf", "/5", Place::At({1, 1}, {90, 100}, {-40, -kHeaderHeight - 30}),
         TextLook{.size = 56, .color = palette::kSoftText});
-  for (int i = 0; i < RewardCoinButtons::kButtons; ++i) {
-    const float x = (static_cast<float>(i) - 2.0f) * 290;
-    engine::GameObject& card = Panel(panel, fmt::format("Pack{}", i + 1), Place::Centre({270, 440}, {x, -120}),
-                                     PanelStyle{.title = "", .popIn = false});
-    IconBox(card, "Coin", IconKind::Coin, Place::At({0.5f, 1}, {120, 120}, {0, -30}));
-    Label(card, "Amount", fmt::format("{},000", i + 1), Place::At({0.5f, 1}, {240, 80}, {0, -160}),
-          TextLook{.size = 60, .color = palette::kGold, .shadow = true});
-    const int reward = RewardCoinButtons::kFirstReward + i;
-    buttons.RewardCoinsButtons.emplace_back(
-        &Localize(Button(
-                      card, fmt::format("FreeCoins{}", i + 1), "WATCH", ButtonStyle::Primary,
-                      Place::At({0.5f, 0}, {250, 120}, {0, 30}), MenuSounds::Button,
-                      [reward] { AskRewardedAd(reward); }, IconKind::Video),
-                  "watch"));
-    engine::Image& used = ImageBox(card, "Used", Place::Fill(), palette::kDim, 28);
-    IconBox(*used.gameObject(), "Tick", IconKind::None, Place::Centre({130, 130})).sprite = RewardArt::Tick();
-    buttons.RewardCheck.emplace_back(used.gameObject());
-  }
+  FreeCoinLadder(buttons, panel, "FreeCoins");
   Button(panel, "FreeCoinsClose", "", ButtonStyle::Icon, Place::At({1, 1}, {120, 120}, {-10, -10}), MenuSounds::Button,
          Hide(object), IconKind::Close);
   object.SetActive(false);

@@ -2,6 +2,7 @@
 // The pages of the "MainMenu" scene, one builder each. Every builder puts its page under `canvasRoot`,
 // named after PageHandler's field for it, inactive, and hands back the page's component for wiring.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/engine/GameObject.hpp"
@@ -27,6 +28,7 @@ class Store;
 class Upgrade;
 class DailyRewardNew;
 class spintimer;
+class RewardCoinButtons;
 
 // The race-size page under `canvasRoot`, named "modeSelectionPage", inactive; returns its object.
 engine::GameObject& BuildModeSelectionPage(engine::GameObject& canvasRoot, ModeSelection*& page);
@@ -60,6 +62,10 @@ engine::GameObject& BuildDailyRewardPage(engine::GameObject& canvasRoot, DailyRe
 engine::GameObject& BuildSpinWheelPage(engine::GameObject& canvasRoot, spintimer*& page);
 // The five free-coin buttons, named "freeCoinsStore".
 engine::GameObject& BuildFreeCoinsPanel(engine::GameObject& canvasRoot);
+// The five video packs of 1,000 to 5,000 coins (reward IDs 4 to 8), unlocked one after another, as cards
+// across `panel`; their buttons are named `prefix` 1 to 5. The free-coin panel and the store show the same
+// ladder, so a pack watched on one is used on both.
+void FreeCoinLadder(RewardCoinButtons& buttons, engine::GameObject& panel, const std::string& prefix);
 // The welcome-back bonus of `coins` under its keeper "WelcomBackPanel"; returns the keeper.
 engine::GameObject& BuildWelcomeBackPanel(engine::GameObject& canvasRoot, int coins);
 // The "coins added" notice, hidden once it wakes.

@@ -321,9 +321,7 @@ TEST_F(MenuSceneTest, FreeBikesAndCoinPacksStoreTheirRewardBeforeAskingForTheAd)
   };
   const Case cases[] = {{{"Play", "CarSelect", "TwoPlayers"}, "UnlockNextLevel", 2},
                         {{"Play", "NextCar"}, "GetFree", 1},
-                        {{"Store"}, "Pack1000", 4},
-                        {{"Store"}, "Pack2000", 5},
-                        {{"Store"}, "Pack3000", 6}};
+                        {{"Store"}, "StorePack1", 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     Load();
@@ -347,6 +345,27 @@ TEST_F(MenuSceneTest, TheEarnedFreeBikeIsTheOneShownAndTheGarageOffersItAtOnce) 
   RewardManager::Instance()->OnEndRewardedAds();  // the ad service's report
   EXPECT_EQ(Prefs::GetString(GameEnum::vehiclePurchased), "1010000000");
   ExpectShown({"GarageBike2", "CarSelect"}, {"CarBuy", "GetFree"});
+}
+
+TEST_F(MenuSceneTest, TheStoreAndTheFreeCoinPanelShareOneLadderOfPacks) {
+  Load();
+  Press("Store");
+  auto pressable = [](const char* name) { return Named(name)->GetComponent<engine::Button>()->interactable; };
+  EXPECT_TRUE(pressable("StorePack1"));
+  EXPECT_FALSE(pressable("StorePack2"));
+  const int before = Prefs::GetInt(GameEnum::totalCoins);
+  Press("StorePack1");
+  RewardManager::Instance()->OnEndRewardedAds();  // the ad service's report
+  Step();
+  EXPECT_EQ(Prefs::GetInt(GameEnum::totalCoins), before + 1000);
+  EXPECT_EQ(Prefs::GetInt("RewardUnlocked"), 1);
+  EXPECT_FALSE(pressable("StorePack1")) << "a watched pack is used";
+  EXPECT_TRUE(pressable("StorePack2"));
+  Press("StoreClose");
+  Named("freeCoinsStore")->SetActive(true);
+  Step();
+  EXPECT_FALSE(pressable("FreeCoins1"));
+  EXPECT_TRUE(pressable("FreeCoins2"));
 }
 
 TEST_F(MenuSceneTest, TheStoreReturnsToThePageItWasOpenedFrom) {
