@@ -399,7 +399,7 @@ TEST_F(LevelCompleteTest, VideoOffersPayOnlyForAWatchedVideo) {
   EXPECT_EQ(Wallet(), kWallet + 1200);
   EXPECT_TRUE(Logged("TotalCoins::6200"));
 
-  ASSERT_TRUE(engine::Ui::PressByName("WatchVideoButtonClick"));
+  lc.WatchVideoButtonClick();
   EXPECT_TRUE(Logged("WatchVideo200"));
   ASSERT_EQ(ads_->videos.size(), 2u);
   ads_->videos[1](true);
@@ -645,7 +645,7 @@ TEST_F(LevelCompleteTest, TheOpenPageCountsUpItsCoinsFitsItsTextsAndLooksFinishe
   }
   std::vector<engine::Button*> buttons;
   gm_->raceCompletePage->GetComponentsInChildren(buttons, true);
-  ASSERT_EQ(buttons.size(), 4u);
+  ASSERT_EQ(buttons.size(), 3u);  // home, continue, double reward
   for (engine::Button* b : buttons) {
     engine::Vector2 c[4];
     b->gameObject()->GetComponent<engine::RectTransform>()->GetScreenCorners(c);

@@ -123,9 +123,11 @@ void BuildRewardColumn(engine::GameObject& card, LevelComplete& page) {
     caption.gameObject()->SetActive(false);
   }
 
-  // The doubling pays through the rewarded ad whose reward lands on Two_X.
+  // The doubling pays through the rewarded ad whose reward lands on Two_X. The page's other video offers
+  // (DoubleScore, WatchVideoButtonClick) ask the policy's callback video, which never plays, so no button
+  // offers them.
   engine::Button& twice = Button(
-      card, "Two_x", "DOUBLE REWARD", ButtonStyle::Secondary, Place::Centre({580, 124}, {x, -90}), kRaceClick,
+      card, "Two_x", "DOUBLE REWARD", ButtonStyle::Secondary, Place::Centre({580, 124}, {x, -150}), kRaceClick,
       [] {
         RewardManager* rewards = RewardManager::_instance.get();
         AdsManager* ads = AdsManager::Instance();
@@ -137,10 +139,6 @@ void BuildRewardColumn(engine::GameObject& card, LevelComplete& page) {
   Localize(twice, "double_reward_button");
   twice.gameObject()->AddComponent<Pulse>()->scale = 1.05f;
   page.Two_x = &twice;
-  Localize(
-      Button(card, "WatchVideoButtonClick", "FREE 1000", ButtonStyle::Secondary, Place::Centre({580, 124}, {x, -232}),
-             kRaceClick, PageCall(page, &LevelComplete::WatchVideoButtonClick), IconKind::Video),
-      "free_1000");
 }
 
 }  // namespace
