@@ -139,7 +139,7 @@ TEST_F(DebianPackage, InstalledFromTheDebItStartsAndWritesOnlyToItsDataFolder) {
         std::string("usr/share/dirtline/assets/locales/en.startup.json"),
         "usr/share/applications/" + std::string(kAppId) + ".desktop",
         "usr/share/icons/hicolor/256x256/apps/" + std::string(kAppId) + ".png",
-        "usr/share/metainfo/" + std::string(kAppId) + ".metainfo.xml"})
+        "usr/share/metainfo/" + std::string(kAppId) + ".metainfo.xml", std::string("usr/share/doc/dirtline/copyright")})
     EXPECT_TRUE(fs::is_regular_file(root + "/" + file)) << file;
   const std::string desktop = ReadFile(root + "/usr/share/applications/" + kAppId + ".desktop");
   EXPECT_NE(desktop.find("\nExec=dirtline\n"), std::string::npos) << desktop;
