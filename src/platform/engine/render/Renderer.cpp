@@ -105,6 +105,10 @@ class SdlBackend final : public RenderBackend {
   void EndPicture() override { kept.End(); }
   void DrawPicture(std::uint64_t key, int x, int y) override { kept.Draw(key, x, y); }
   void DrawPictureScaled(std::uint64_t key, const PixelRect& dest) override { kept.DrawScaled(key, dest); }
+  bool BeginTurnedPicture(std::uint64_t key, int w, int h) override { return software && kept.BeginTurned(key, w, h); }
+  bool DrawTurnedPicture(std::uint64_t key, const Affine2& targetToPicture, const PixelRect& box) override {
+    return software && kept.DrawTurned(key, targetToPicture, box);
+  }
   bool DrawShape(std::span<const RenderVertex> vertices, std::span<const int> indices) override {
     return software && kept.DrawShape(vertices, indices);
   }
