@@ -44,6 +44,8 @@ class KeptPictures {
   void NextFrame();
   void DropAll();
   std::size_t bytes() const { return pixels_ * 4; }
+  // Whether drawing goes into a picture now, not to the target.
+  bool drawingPicture() const { return into_; }
 
  private:
   struct Kept {
