@@ -374,6 +374,11 @@ void KeptPictures::Resample(const Kept& pic, const Affine2& map, const PixelRect
                           wy = (static_cast<std::uint32_t>(fy) >> 8) & 0xFFu;
       const std::uint32_t* p = src + static_cast<std::ptrdiff_t>(iy) * bw + ix;
       const std::uint32_t p00 = p[0], p10 = p[1], p01 = p[bw], p11 = p[bw + 1];
+      // Inside a flat area (most of a face) there is nothing to mix.
+      if (p00 == p10 && p00 == p01 && p00 == p11 && ((p00 >> 24) == 0xFFu || p00 == 0)) {
+        line[x] = p00;
+        continue;
+      }
       // Two channels at a time, each with room for its weighted sum.
       auto mix = [](std::uint32_t a, std::uint32_t b, std::uint32_t w) {
         const std::uint32_t rb = ((a & 0x00FF00FFu) * (256 - w) + (b & 0x00FF00FFu) * w) >> 8;
