@@ -1,5 +1,6 @@
 // The render context's kept pictures: static content drawn once into a picture the backend keeps and copied
-// after, and content changing size on screen copied shrunk from pictures at steps of a coarse ladder.
+// after, content changing size on screen copied shrunk from pictures at steps of a coarse ladder, and
+// content turning as a whole resampled from one upright picture.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
