@@ -18,6 +18,7 @@
 #include "platform/engine/ui/Image.hpp"
 #include "platform/engine/ui/RectTransform.hpp"
 #include "platform/engine/ui/Text.hpp"
+#include "platform/engine/ui/TurnAsPicture.hpp"
 #include "scenes/kit/UiKit.hpp"
 #include "scenes/menu/MenuPages.hpp"
 
@@ -29,9 +30,6 @@ namespace {
 
 constexpr int kSpinRewardId = 9;
 constexpr float kWheelSize = 700;
-// Labels sit a hair off the slice's axis: a picture turned by exactly a quarter turn is drawn unturned by the
-// software renderer, and the wheel rests with some labels at a quarter turn.
-constexpr float kLabelTilt = 0.5f;
 
 // The slices in prize order (the prize of each index is fixed): label, weight, colour.
 struct Slice {
@@ -66,6 +64,8 @@ engine::AudioSource& Sound(engine::GameObject& object, const char* clip) {
 engine::GameObject& WheelDisc(engine::GameObject& parent, SpinWheelManager& wheel) {
   engine::GameObject& disc = Box(parent, "wheel", Place::Fill());
   WheelFace& face = *disc.AddComponent<WheelFace>();
+  // Slices, labels and icons turn together: one picture turned, not forty shapes.
+  disc.AddComponent<engine::TurnAsPicture>();
   const float sweep = 360.0f / static_cast<float>(kSlices.size());
   for (std::size_t i = 0; i < kSlices.size(); ++i) {
     const Slice& slice = kSlices[i];
@@ -80,7 +80,7 @@ engine::GameObject& WheelDisc(engine::GameObject& parent, SpinWheelManager& whee
     engine::Text& label = Label(disc, "Slice" + std::to_string(i), slice.text,
                                 Place::Centre({140, 84}, {along.x * labelAt, along.y * labelAt}),
                                 TextLook{.size = 44, .outline = 4, .shadow = true});
-    label.gameObject()->transform().localEulerAngles.z = centre - 90.0f + kLabelTilt;
+    label.gameObject()->transform().localEulerAngles.z = centre - 90.0f;
     if (slice.key) {
       // A word is wider than a number of the same letters: it keeps clear of the slices either side.
       label.gameObject()->GetComponent<engine::RectTransform>()->sizeDelta.x = 110;

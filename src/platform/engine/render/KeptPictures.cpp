@@ -1,6 +1,7 @@
 #include "platform/engine/render/KeptPictures.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -10,10 +11,21 @@ namespace engine {
 
 KeptPictures::~KeptPictures() { DropAll(); }
 
+std::size_t KeptPictures::Kept::pixels() const {
+  return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) + premultiplied.size() +
+         static_cast<std::size_t>(turnedWidth) * static_cast<std::size_t>(turnedHeight);
+}
+
+void KeptPictures::Release(Kept& pic) {
+  if (pic.texture) SDL_DestroyTexture(pic.texture);
+  if (pic.turned) SDL_DestroyTexture(pic.turned);
+  if (pic.texture || pic.turned) pixels_ -= pic.pixels();
+  pic = {};
+}
+
 void KeptPictures::DropAll() {
   for (auto* kept : {&shapes_, &pictures_})
-    for (auto& [key, shape] : *kept)
-      if (shape.texture) SDL_DestroyTexture(shape.texture);
+    for (auto& [key, shape] : *kept) Release(shape);
   shapes_.clear();
   pictures_.clear();
   pixels_ = 0;
@@ -35,15 +47,16 @@ bool KeptPictures::Begin(std::uint64_t key, int w, int h, bool lasting) {
   const bool again = !fresh && it->second.lastFrame != frame_;
   it->second.lastFrame = frame_;
   if (!again && !lasting && !it->second.texture) return false;
-  if (!MakeRoom(area, key)) return false;
+  // A turned one also keeps its pixels and what it was last resampled into.
+  if (!MakeRoom(turnable_ ? area * 3 : area, key)) return false;
   SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!tex) return false;
   Kept& pic = pictures_[key];
-  if (pic.texture) {
-    SDL_DestroyTexture(pic.texture);
-    pixels_ -= static_cast<std::size_t>(pic.width) * static_cast<std::size_t>(pic.height);
-  }
-  pic = {tex, w, h, frame_};
+  Release(pic);
+  pic.texture = tex;
+  pic.width = w;
+  pic.height = h;
+  pic.lastFrame = frame_;
   pixels_ += area;
   drawing_ = key;
   into_ = true;
@@ -58,6 +71,14 @@ void KeptPictures::End() {
   if (!into_) return;
   into_ = false;
   Finish(pictures_[drawing_]);
+  turnable_ = false;
+}
+
+bool KeptPictures::BeginTurned(std::uint64_t key, int w, int h) {
+  turnable_ = true;
+  const bool began = Begin(key, w, h, true);
+  turnable_ = began;
+  return began;
 }
 
 // Reads back what was drawn into the picture (still the target) and makes it ready to copy.
@@ -103,6 +124,16 @@ void KeptPictures::Finish(Kept& pic) {
       }
     }
     if (x0 < x1 && y0 < y1) pic.solid = {x0, y0, x1 - x0, y1 - y0};
+    if (turnable_) {
+      // Blended over the transparent start, the pixels are premultiplied already: what resampling wants.
+      const int bw = pic.width + 2;
+      pic.premultiplied.assign(static_cast<std::size_t>(bw) * static_cast<std::size_t>(pic.height + 2), 0u);
+      for (int y = 0; y < pic.height; ++y)
+        std::memcpy(&pic.premultiplied[static_cast<std::size_t>(y + 1) * static_cast<std::size_t>(bw) + 1],
+                    &px[static_cast<std::size_t>(y) * static_cast<std::size_t>(pic.width)],
+                    static_cast<std::size_t>(pic.width) * 4);
+      pixels_ += pic.premultiplied.size();
+    }
     // Blending over the transparent start leaves colours multiplied by their coverage; copies blend
     // straight colour, so it is divided out again (what the copy then makes is exactly the stack drawn).
     bool partial = false;
@@ -179,8 +210,7 @@ bool KeptPictures::MakeRoom(std::size_t area, std::uint64_t keep) {
           oldest = it;
         }
     if (!from) return false;
-    SDL_DestroyTexture(oldest->second.texture);
-    pixels_ -= static_cast<std::size_t>(oldest->second.width) * static_cast<std::size_t>(oldest->second.height);
+    Release(oldest->second);
     from->erase(oldest);
   }
   return true;
@@ -193,10 +223,7 @@ void KeptPictures::NextFrame() {
   for (auto* kept : {&shapes_, &pictures_})
     for (auto it = kept->begin(); it != kept->end();) {
       if (it->second.lastFrame + 60 < frame_) {
-        if (it->second.texture) {
-          SDL_DestroyTexture(it->second.texture);
-          pixels_ -= static_cast<std::size_t>(it->second.width) * static_cast<std::size_t>(it->second.height);
-        }
+        Release(it->second);
         it = kept->erase(it);
       } else
         ++it;
@@ -253,6 +280,122 @@ bool KeptPictures::DrawShape(std::span<const RenderVertex> vertices, std::span<c
   }
   Copy(shape, static_cast<int>(ox), static_cast<int>(oy));
   return true;
+}
+
+bool KeptPictures::DrawTurned(std::uint64_t key, const Affine2& map, const PixelRect& box) {
+  auto it = pictures_.find(key);
+  if (it == pictures_.end() || it->second.premultiplied.empty() || box.w <= 0 || box.h <= 0) return false;
+  Kept& pic = it->second;
+  pic.lastFrame = frame_;
+  const bool same = box == pic.lastBox && map.a == pic.lastMap.a && map.b == pic.lastMap.b && map.c == pic.lastMap.c &&
+                    map.d == pic.lastMap.d && map.tx == pic.lastMap.tx && map.ty == pic.lastMap.ty;
+  if (!pic.turned || box.w > pic.turnedWidth || box.h > pic.turnedHeight) {
+    // Sized for the largest box so far: the box of a turning square breathes with the angle.
+    const int w = std::max(box.w, pic.turnedWidth), h = std::max(box.h, pic.turnedHeight);
+    SDL_Texture* turned = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!turned) return false;
+    SDL_SetTextureBlendMode(turned, SDL_BLENDMODE_BLEND);
+    if (pic.turned) SDL_DestroyTexture(pic.turned);
+    pixels_ -= static_cast<std::size_t>(pic.turnedWidth) * static_cast<std::size_t>(pic.turnedHeight);
+    pic.turned = turned;
+    pic.turnedWidth = w;
+    pic.turnedHeight = h;
+    pixels_ += static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  } else if (same) {
+    const SDL_Rect src{0, 0, box.w, box.h}, dst{box.x, box.y, box.w, box.h};
+    SDL_RenderCopy(renderer, pic.turned, &src, &dst);
+    return true;
+  }
+  const SDL_Rect src{0, 0, box.w, box.h};
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(pic.turned, &src, &pixels, &pitch) != 0) return false;
+  Resample(pic, map, box, static_cast<std::uint32_t*>(pixels), pitch);
+  SDL_UnlockTexture(pic.turned);
+  pic.lastMap = map;
+  pic.lastBox = box;
+  const SDL_Rect dst{box.x, box.y, box.w, box.h};
+  SDL_RenderCopy(renderer, pic.turned, &src, &dst);
+  return true;
+}
+
+// Bilinear, in 16.16 fixed point with 8-bit weights, on premultiplied pixels; straight colour out (what a
+// blended copy takes). Each row works out first where it crosses the picture and clears the rest.
+void KeptPictures::Resample(const Kept& pic, const Affine2& map, const PixelRect& box, std::uint32_t* out,
+                            int pitch) const {
+  const int bw = pic.width + 2;
+  const std::uint32_t* src = pic.premultiplied.data();
+  // One step right on the target, in the picture (border included: texel i of the picture is at i + 1).
+  const float dx = map.a, dy = map.b;
+  const auto fixed = [](float f) { return static_cast<std::int32_t>(std::lround(f * 65536.0f)); };
+  const std::int32_t stepX = fixed(dx), stepY = fixed(dy);
+  // Where a sample still touches the picture: between the border texels' centres.
+  const float lo = 0.0f, hiX = static_cast<float>(pic.width + 1), hiY = static_cast<float>(pic.height + 1);
+  static const auto kUnpremultiply = [] {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t a = 1; a < 256; ++a) table[a] = (255u * 65536u + a / 2) / a;
+    return table;
+  }();
+  for (int row = 0; row < box.h; ++row) {
+    auto* line = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(out) +
+                                                  static_cast<std::ptrdiff_t>(row) * pitch);
+    // SDL's rasteriser shades a pixel as the content a whole pixel from its top-left corner lies (not half
+    // of one, at its centre), measured so on soft edges; held to the same rule on the target and in the
+    // picture, turned content lands where the content drawn turned would. Texel i is at i + 1 with the border.
+    const float px = static_cast<float>(box.x) + 1.0f, py = static_cast<float>(box.y + row) + 1.0f;
+    const float qx = map.a * px + map.c * py + map.tx, qy = map.b * px + map.d * py + map.ty;
+    // The run of pixels whose samples fall inside [lo, hi) on both axes.
+    float t0 = 0, t1 = static_cast<float>(box.w);
+    auto narrow = [&](float q, float d, float hi) {
+      if (std::fabs(d) < 1e-12f) {
+        if (q < lo || q >= hi) t1 = t0 - 1;
+        return;
+      }
+      float a = (lo - q) / d, b = (hi - q) / d;
+      if (a > b) std::swap(a, b);
+      t0 = std::max(t0, a);
+      t1 = std::min(t1, b);
+    };
+    narrow(qx, dx, hiX);
+    narrow(qy, dy, hiY);
+    const int first = std::clamp(static_cast<int>(std::floor(t0)), 0, box.w);
+    const int last = t1 <= t0 ? first : std::clamp(static_cast<int>(std::ceil(t1)), first, box.w);
+    std::fill(line, line + first, 0u);
+    std::fill(line + last, line + box.w, 0u);
+    std::int32_t fx = fixed(qx) + stepX * first, fy = fixed(qy) + stepY * first;
+    for (int x = first; x < last; ++x, fx += stepX, fy += stepY) {
+      const std::int32_t ix = fx >> 16, iy = fy >> 16;
+      if (static_cast<std::uint32_t>(ix) >= static_cast<std::uint32_t>(pic.width + 1) ||
+          static_cast<std::uint32_t>(iy) >= static_cast<std::uint32_t>(pic.height + 1)) {
+        line[x] = 0;
+        continue;
+      }
+      const std::uint32_t wx = (static_cast<std::uint32_t>(fx) >> 8) & 0xFFu,
+                          wy = (static_cast<std::uint32_t>(fy) >> 8) & 0xFFu;
+      const std::uint32_t* p = src + static_cast<std::ptrdiff_t>(iy) * bw + ix;
+      const std::uint32_t p00 = p[0], p10 = p[1], p01 = p[bw], p11 = p[bw + 1];
+      // Inside a flat area (most of a face) there is nothing to mix.
+      if (p00 == p10 && p00 == p01 && p00 == p11 && ((p00 >> 24) == 0xFFu || p00 == 0)) {
+        line[x] = p00;
+        continue;
+      }
+      // Two channels at a time, each with room for its weighted sum.
+      auto mix = [](std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+        const std::uint32_t rb = ((a & 0x00FF00FFu) * (256 - w) + (b & 0x00FF00FFu) * w) >> 8;
+        const std::uint32_t ag = (((a >> 8) & 0x00FF00FFu) * (256 - w) + ((b >> 8) & 0x00FF00FFu) * w) >> 8;
+        return (rb & 0x00FF00FFu) | ((ag & 0x00FF00FFu) << 8);
+      };
+      const std::uint32_t c = mix(mix(p00, p10, wx), mix(p01, p11, wx), wy);
+      const std::uint32_t a = c >> 24;
+      if (a == 0xFFu || a == 0) {
+        line[x] = a ? c : 0u;
+        continue;
+      }
+      const std::uint32_t k = kUnpremultiply[a];
+      auto un = [k](std::uint32_t v) { return std::min<std::uint32_t>(255u, (v * k + 32768u) >> 16); };
+      line[x] = (a << 24) | (un((c >> 16) & 0xFFu) << 16) | (un((c >> 8) & 0xFFu) << 8) | un(c & 0xFFu);
+    }
+  }
 }
 
 }  // namespace engine

@@ -34,6 +34,9 @@ class KeptPictures {
   void End();
   void Draw(std::uint64_t key, int x, int y);
   void DrawScaled(std::uint64_t key, const PixelRect& dest);
+  // As RenderBackend's BeginTurnedPicture and DrawTurnedPicture.
+  bool BeginTurned(std::uint64_t key, int w, int h);
+  bool DrawTurned(std::uint64_t key, const Affine2& targetToPicture, const PixelRect& box);
   bool DrawShape(std::span<const RenderVertex> vertices, std::span<const int> indices);
   // Frees kept shapes and pictures least recently drawn (none drawn this frame, nor `keep`) until `area` more
   // pixels fit the budget. False: they cannot.
@@ -41,6 +44,8 @@ class KeptPictures {
   void NextFrame();
   void DropAll();
   std::size_t bytes() const { return pixels_ * 4; }
+  // Whether drawing goes into a picture now, not to the target.
+  bool drawingPicture() const { return into_; }
 
  private:
   struct Kept {
@@ -48,14 +53,25 @@ class KeptPictures {
     int width = 0, height = 0;
     std::uint64_t lastFrame = 0;
     SDL_Rect solid{};  // a part with nothing showing through, copied unblended
+    // A picture shown turned: its pixels premultiplied, with a clear border one pixel wide, for resampling
+    // in software; and what was resampled last, into `turned`, which is copied while nothing moves.
+    std::vector<std::uint32_t> premultiplied;
+    SDL_Texture* turned = nullptr;
+    int turnedWidth = 0, turnedHeight = 0;
+    Affine2 lastMap{0, 0, 0, 0, 0, 0};
+    PixelRect lastBox{};
+    std::size_t pixels() const;
   };
   void Finish(Kept& pic);
+  void Release(Kept& pic);
+  void Resample(const Kept& pic, const Affine2& map, const PixelRect& box, std::uint32_t* out, int pitch) const;
   void Copy(Kept& pic, int x, int y);
 
   std::unordered_map<std::uint64_t, Kept> shapes_;
   std::unordered_map<std::uint64_t, Kept> pictures_;
   std::uint64_t drawing_ = 0;
-  bool into_ = false;  // drawing into pictures_[drawing_]
+  bool into_ = false;      // drawing into pictures_[drawing_]
+  bool turnable_ = false;  // the picture being drawn is to be shown turned
   std::vector<RenderVertex> shifted_;
   std::vector<std::uint32_t> readBack_;
   std::uint64_t frame_ = 0;

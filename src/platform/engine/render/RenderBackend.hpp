@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/engine/Transform.hpp"
 #include "platform/engine/render/Texture.hpp"
 
 namespace engine {
@@ -80,6 +81,18 @@ class RenderBackend {
   virtual void DrawPicture(std::uint64_t key, int x, int y) { (void)key, (void)x, (void)y; }
   // The picture stretched (smoothly) over `dest`.
   virtual void DrawPictureScaled(std::uint64_t key, const PixelRect& dest) { (void)key, (void)dest; }
+  // As BeginPicture for lasting content, for a picture to be shown turned (DrawTurnedPicture).
+  virtual bool BeginTurnedPicture(std::uint64_t key, int width, int height) {
+    (void)key, (void)width, (void)height;
+    return false;
+  }
+  // The picture resampled (smoothly) over the target pixels of `box`: the centre of each maps by
+  // `targetToPicture` to a point in the picture's pixels (its top-left corner at 0, 0); what maps outside
+  // it stays as it was. False: no such picture, nothing drawn.
+  virtual bool DrawTurnedPicture(std::uint64_t key, const Affine2& targetToPicture, const PixelRect& box) {
+    (void)key, (void)targetToPicture, (void)box;
+    return false;
+  }
 };
 
 }  // namespace engine

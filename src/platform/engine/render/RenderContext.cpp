@@ -46,7 +46,7 @@ void ClipAxis(std::vector<Vector2>& in, std::vector<Vector2>& out, int axis, flo
 }  // namespace
 
 RenderContext::RenderContext(RenderBackend& backend, int targetWidth, int targetHeight)
-    : backend_(backend), width_(std::max(1, targetWidth)), height_(std::max(1, targetHeight)) {
+    : backend_(&backend), width_(std::max(1, targetWidth)), height_(std::max(1, targetHeight)) {
   transforms_.reserve(32);
   clips_.reserve(8);
   opacity_.reserve(8);
@@ -73,7 +73,7 @@ void RenderContext::EndPass() {
   Flush();
   clips_.clear();
   hasViewport_ = false;
-  backend_.SetClip(nullptr);
+  backend_->SetClip(nullptr);
 }
 
 void RenderContext::RestoreState(const StackState& state) {
@@ -137,11 +137,11 @@ void RenderContext::PopClipRect() {
 void RenderContext::ApplyClip() {
   Flush();
   if (!clips_.empty())
-    backend_.SetClip(&clips_.back());
+    backend_->SetClip(&clips_.back());
   else if (hasViewport_)
-    backend_.SetClip(&viewport_);
+    backend_->SetClip(&viewport_);
   else
-    backend_.SetClip(nullptr);
+    backend_->SetClip(nullptr);
 }
 
 void RenderContext::PushOpacity(float alpha) { opacity_.push_back(opacity_.back() * std::clamp(alpha, 0.0f, 1.0f)); }
@@ -164,7 +164,7 @@ RenderVertex RenderContext::ToPixel(const Vertex& v) const {
 
 void RenderContext::SubmitBatch() {
   if (batchIndices_.empty()) return;
-  backend_.Submit(batchTexture_.get(), batchVertices_, batchIndices_);
+  backend_->Submit(batchTexture_.get(), batchVertices_, batchIndices_);
   ++stats_.batches;
   stats_.triangles += static_cast<int>(batchIndices_.size() / 3);
   batchIndices_.clear();
@@ -180,7 +180,7 @@ void RenderContext::Emit(const TextureHandle& texture, std::span<const Vertex> v
                          bool snap) {
   if (vertices.empty() || indices.size() < 3 || opacity_.back() <= 0) return;
   if (!clips_.empty() && (clips_.back().w == 0 || clips_.back().h == 0)) return;
-  if (indices.size() == 6 && vertices.size() == 4 && !recording_ && backend_.AcceptsRects() &&
+  if (indices.size() == 6 && vertices.size() == 4 && !recording_ && backend_->AcceptsRects() &&
       TryRect(texture, vertices, indices))
     return;
   // Opaque and translucent triangles go in separate batches, so the backend can skip blending for the first:
@@ -217,7 +217,7 @@ void RenderContext::Emit(const TextureHandle& texture, std::span<const Vertex> v
     shapeVertices_.clear();
     for (const Vertex& v : vertices) shapeVertices_.push_back(ToPixel(v));
     SubmitBatch();
-    if (backend_.DrawShape(shapeVertices_, indices)) {
+    if (backend_->DrawShape(shapeVertices_, indices)) {
       ++stats_.batches;
       stats_.triangles += static_cast<int>(indices.size() / 3);
       return;
@@ -297,7 +297,7 @@ bool RenderContext::TryRect(const TextureHandle& texture, std::span<const Vertex
   const PixelRect rect{px0, py0, px1 - px0, py1 - py0};
   if (!texture) {
     Flush();
-    backend_.FillRect(rect, look.r, look.g, look.b, look.a);
+    backend_->FillRect(rect, look.r, look.g, look.b, look.a);
     ++stats_.rects;
     return true;
   }
@@ -315,7 +315,7 @@ bool RenderContext::TryRect(const TextureHandle& texture, std::span<const Vertex
     hasU[cx] = hasV[cy] = true;
   }
   Flush();
-  if (!backend_.CopyRect(*texture, u[0], w[0], u[1], w[1], rect, look.r, look.g, look.b, look.a)) return false;
+  if (!backend_->CopyRect(*texture, u[0], w[0], u[1], w[1], rect, look.r, look.g, look.b, look.a)) return false;
   ++stats_.rects;
   return true;
 }
@@ -343,6 +343,26 @@ void RenderContext::EmitQuad(const TextureHandle& texture, const Vector2 (&p)[4]
       v[i] = {p[k], c[k], uv[k]};
     }
     Emit(texture, v, kQuad, true);
+    return;
+  }
+  // Turned by a quarter turn, the quad lands as an upright rectangle with the picture's axes swapped, which
+  // SDL's software renderer copies as a rectangle, mirrored across its diagonal. Fanned from its centre it
+  // is no rectangle to it.
+  const float turned = std::max(std::fabs(m.b), std::fabs(m.c));
+  if (texture && std::fabs(m.a) <= 1e-4f * turned && std::fabs(m.d) <= 1e-4f * turned) {
+    static constexpr int kFan[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
+    Vertex fan[5];
+    Vector2 centre, centreUv;
+    Color centreColor{0, 0, 0, 0};
+    for (int i = 0; i < 4; ++i) {
+      fan[i] = {p[i], c[i], uv[i]};
+      centre = centre + p[i] * 0.25f;
+      centreUv = centreUv + uv[i] * 0.25f;
+      centreColor = {centreColor.r + c[i].r * 0.25f, centreColor.g + c[i].g * 0.25f, centreColor.b + c[i].b * 0.25f,
+                     centreColor.a + c[i].a * 0.25f};
+    }
+    fan[4] = {centre, centreColor, centreUv};
+    Emit(texture, fan, kFan);
     return;
   }
   for (int i = 0; i < 4; ++i) v[i] = {p[i], c[i], uv[i]};
@@ -904,8 +924,8 @@ void RenderContext::DrawTextLine(const TextLine& line, Rect rect, Color fill, Co
     const PixelRect at{x0, y0, span(far.x - corner.x, shape.width()), span(far.y - corner.y, shape.height())};
     if (at.w <= 0 || at.h <= 0) return;
     Flush();
-    if (backend_.CopyTextLine(*line.fill, line.outline.get(), PackRGBA(fill), PackRGBA(outline), at,
-                              Byte(alpha * opacity_.back()))) {
+    if (backend_->CopyTextLine(*line.fill, line.outline.get(), PackRGBA(fill), PackRGBA(outline), at,
+                               Byte(alpha * opacity_.back()))) {
       ++stats_.rects;
       return;
     }

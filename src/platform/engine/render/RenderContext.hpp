@@ -35,7 +35,8 @@ struct RenderStats {
   int batches = 0;    // backend submissions
   int triangles = 0;
   int textDraws = 0;
-  int rects = 0;  // quads sent as rectangle fills or picture copies instead of triangles
+  int rects = 0;         // quads sent as rectangle fills or picture copies instead of triangles
+  int picturesMade = 0;  // kept pictures drawn into
 };
 
 class RenderContext {
@@ -139,6 +140,12 @@ class RenderContext {
   // few pictures serve the whole animation. Upright, evenly scaled transforms only; otherwise, or without a
   // backend that keeps pictures, `draw` just runs.
   void DrawThroughLadderPicture(std::uint64_t key, Rect area, const std::function<void()>& draw);
+  // What `draw` emits under the current transform, shown turned by `degrees` (anticlockwise in local space)
+  // about the local origin: through one upright picture of `area` (local units) that the backend keeps and
+  // turns as a whole, so a spinning subtree costs one smooth resampling a frame instead of every shape
+  // turned. The picture is made again only when what `draw` emits changes (read each frame without
+  // drawing), never for the angle alone. Without a backend that keeps pictures `draw` just runs, turned.
+  void DrawTurned(Rect area, float degrees, const std::function<void()>& draw);
 
   // Sends what is batched to the backend.
   void Flush();
@@ -165,6 +172,8 @@ class RenderContext {
   };
   PictureSpot SpotFor(std::uint64_t key, Rect area) const;
   bool MakePicture(const PictureSpot& spot, const std::function<void()>& draw, bool lasting);
+  // Runs `draw` with the picture of `spot` as the target (whatever the backend does with it).
+  void DrawIntoSpot(const PictureSpot& spot, const std::function<void()>& draw);
   // Sends the batched triangles but keeps the batch's vertices and texture, for a split inside one draw.
   void SubmitBatch();
   void Emit(const TextureHandle& texture, std::span<const Vertex> vertices, std::span<const int> indices,
@@ -186,7 +195,7 @@ class RenderContext {
   void EmitBand(std::span<const Vector2> outer, std::span<const Vector2> outerNormals, std::span<const Vector2> inner,
                 std::span<const Vector2> innerNormals, Color color);
 
-  RenderBackend& backend_;
+  RenderBackend* backend_;  // swapped for a hasher while a turned picture's look is read
   int width_, height_;
   std::vector<Affine2> transforms_;
   std::vector<PixelRect> clips_;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -75,6 +76,8 @@ class SdlBackend final : public RenderBackend {
   bool warned = false;
   // Kept shapes and pictures pay off only where SDL blends in software; a GPU draws the triangles faster.
   bool software = true;
+  // The surface a software renderer draws into (the window's, or the headless one).
+  std::function<SDL_Surface*()> targetSurface;
 
   SdlBackend() {
     Texture::WatchDestroyed(true);
@@ -105,6 +108,10 @@ class SdlBackend final : public RenderBackend {
   void EndPicture() override { kept.End(); }
   void DrawPicture(std::uint64_t key, int x, int y) override { kept.Draw(key, x, y); }
   void DrawPictureScaled(std::uint64_t key, const PixelRect& dest) override { kept.DrawScaled(key, dest); }
+  bool BeginTurnedPicture(std::uint64_t key, int w, int h) override { return software && kept.BeginTurned(key, w, h); }
+  bool DrawTurnedPicture(std::uint64_t key, const Affine2& targetToPicture, const PixelRect& box) override {
+    return software && kept.DrawTurned(key, targetToPicture, box);
+  }
   bool DrawShape(std::span<const RenderVertex> vertices, std::span<const int> indices) override {
     return software && kept.DrawShape(vertices, indices);
   }
@@ -333,10 +340,61 @@ class SdlBackend final : public RenderBackend {
   bool AcceptsRects() const override { return true; }
 
   void FillRect(const PixelRect& rect, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) override {
+    // SDL blends a translucent fill at a few nanoseconds a pixel: a modal page's dim over the whole screen
+    // costs a sixth of a frame. Big ones are blended here, straight into the target.
+    constexpr int kBlendOwnArea = 128 * 128;
+    if (a != 255 && rect.w * rect.h >= kBlendOwnArea && BlendFill(rect, r, g, b, a)) return;
     SDL_SetRenderDrawBlendMode(renderer, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, r, g, b, a);
     const SDL_Rect rr{rect.x, rect.y, rect.w, rect.h};
     SDL_RenderFillRect(renderer, &rr);
+  }
+
+  // The target's pixels when drawing goes straight to a surface in a layout blended here; else null.
+  SDL_Surface* OwnBlendTarget() {
+    if (!software || kept.drawingPicture() || !targetSurface) return nullptr;
+    SDL_Surface* s = targetSurface();
+    if (!s || !s->pixels ||
+        (s->format->format != SDL_PIXELFORMAT_ARGB8888 && s->format->format != SDL_PIXELFORMAT_RGB888))
+      return nullptr;
+    return s;
+  }
+
+  // Colour over the target as SDL's blend does it (alpha too: coverage over what was there), to within one
+  // step of rounding.
+  bool BlendFill(const PixelRect& rect, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    SDL_Surface* s = OwnBlendTarget();
+    if (!s) return false;
+    int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
+    int x1 = std::min(rect.x + rect.w, s->w), y1 = std::min(rect.y + rect.h, s->h);
+    if (clipped) {
+      x0 = std::max(x0, clip.x);
+      y0 = std::max(y0, clip.y);
+      x1 = std::min(x1, clip.x + clip.w);
+      y1 = std::min(y1, clip.y + clip.h);
+    }
+    if (x1 <= x0 || y1 <= y0) return true;
+    SDL_RenderFlush(renderer);  // what is queued lands first
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    const std::uint32_t alpha = a, keep = 255u - a;
+    // Two channels a lane: red and blue, alpha and green, each lane with room for a product of two bytes.
+    const std::uint32_t rbAdd = ((static_cast<std::uint32_t>(r) << 16) | b) * alpha;
+    const std::uint32_t agAdd = ((255u << 16) | g) * alpha;
+    const auto div255 = [](std::uint32_t v) {
+      return ((v + 0x00800080u + ((v >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    };
+    for (int y = y0; y < y1; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
+                                                   static_cast<std::ptrdiff_t>(y) * s->pitch);
+      for (int x = x0; x < x1; ++x) {
+        const std::uint32_t d = row[x];
+        const std::uint32_t rb = div255((d & 0x00FF00FFu) * keep + rbAdd);
+        const std::uint32_t ag = div255(((d >> 8) & 0x00FF00FFu) * keep + agAdd);
+        row[x] = rb | (ag << 8);
+      }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return true;
   }
 
   bool CopyRect(const Texture& texture, float u0, float v0, float u1, float v1, const PixelRect& rect, std::uint8_t r,
@@ -470,6 +528,9 @@ Renderer::Renderer(Window& window) : renderEveryFrame(true), impl_(std::make_uni
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(impl_->backend.renderer, &info) == 0) {
     impl_->backend.software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // SDL's software renderer on a window draws into the window's surface.
+    if (impl_->backend.software)
+      impl_->backend.targetSurface = [&window] { return SDL_GetWindowSurface(window.handle()); };
     Log::Info("Renderer: {} ({})", info.name, pick.reason);
   }
   SDL_SetRenderDrawBlendMode(impl_->backend.renderer, SDL_BLENDMODE_BLEND);
@@ -513,6 +574,7 @@ void Renderer::Resize(int width, int height) {
   impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!impl_->surface) throw std::runtime_error(std::string("no surface: ") + SDL_GetError());
   impl_->backend.renderer = SDL_CreateSoftwareRenderer(impl_->surface);
+  impl_->backend.targetSurface = [this] { return impl_->surface; };
   if (!impl_->backend.renderer) throw std::runtime_error(std::string("no software renderer: ") + SDL_GetError());
   SDL_SetRenderDrawBlendMode(impl_->backend.renderer, SDL_BLENDMODE_BLEND);
   impl_->width = width;

@@ -13,6 +13,7 @@
 #include "platform/engine/ui/RectMask2D.hpp"
 #include "platform/engine/ui/RectTransform.hpp"
 #include "platform/engine/ui/Selectable.hpp"
+#include "platform/engine/ui/TurnAsPicture.hpp"
 
 namespace engine {
 namespace {
@@ -46,6 +47,15 @@ void LayoutTree(GameObject& object, Rect parentRect) {
     if (!child->destroyed) LayoutTree(*child, own);
 }
 
+// The object to turn as one picture, or null: one with a TurnAsPicture turned about z alone.
+const TurnAsPicture* TurnedAsPicture(const GameObject& object) {
+  if (!TurnAsPicture::AnyAlive()) return nullptr;
+  auto* turn = object.GetComponent<TurnAsPicture>();
+  if (!turn || !turn->enabled()) return nullptr;
+  const Vector3& angles = object.transform().localEulerAngles;
+  return angles.x == 0 && angles.y == 0 ? turn : nullptr;
+}
+
 void DrawTree(RenderContext& ctx, GameObject& object, bool isRoot, Rect parentRect) {
   if (!object.activeInHierarchy() || object.destroyed) return;
   float groupAlpha = 1.0f;
@@ -54,8 +64,15 @@ void DrawTree(RenderContext& ctx, GameObject& object, bool isRoot, Rect parentRe
   if (groupAlpha <= 0.0f) return;
   if (groupAlpha < 1.0f) ctx.PushOpacity(groupAlpha);
   const RectTransform* rt = isRoot ? nullptr : object.GetComponent<RectTransform>();
+  const TurnAsPicture* turn = isRoot ? nullptr : TurnedAsPicture(object);
   if (!isRoot) {
     Affine2 m = LocalOf(object, rt, parentRect);
+    if (turn) {
+      // Upright: the turn is the picture's to apply. Made from the scale itself, so the picture's look does
+      // not wobble by a rounding error with the angle.
+      const Vector3& scale = object.transform().localScale;
+      m = Affine2{scale.x, 0, 0, scale.y, m.tx, m.ty};
+    }
     if (auto* sel = object.GetComponent<Selectable>(); sel && sel->visualScale() != 1.0f) {
       float s = sel->visualScale();
       m = m * Affine2{s, 0, 0, s, 0, 0};
@@ -63,25 +80,34 @@ void DrawTree(RenderContext& ctx, GameObject& object, bool isRoot, Rect parentRe
     ctx.PushTransform(m);
   }
   Rect rect = isRoot ? object.GetComponent<Canvas>()->localRect() : RectOf(rt, parentRect);
-  for (auto& c : object.components()) {
-    auto* g = dynamic_cast<Graphic*>(c.get());
-    if (!g || !g->enabled() || g->life().destroyed) continue;
-    auto state = ctx.SaveState();
-    Engine::Guard(g, "DrawGraphic", [&] { g->DrawGraphic(ctx, rect); });
-    ctx.RestoreState(state);  // a draw that threw halfway may have left pushes behind
-  }
-  bool masked = false;
-  if (auto* mask = object.GetComponent<RectMask2D>(); mask && mask->enabled()) {
-    float p = mask->padding;
-    ctx.PushClipRect({rect.x + p, rect.y + p, std::max(0.0f, rect.width - 2 * p), std::max(0.0f, rect.height - 2 * p)});
-    masked = true;
-  }
-  // Children may be added or removed by a draw; walk a snapshot.
-  std::vector<GameObject*> children;
-  children.reserve(object.children().size());
-  for (auto& child : object.children()) children.push_back(child.get());
-  for (GameObject* child : children) DrawTree(ctx, *child, false, rect);
-  if (masked) ctx.PopClipRect();
+  auto content = [&] {
+    for (auto& c : object.components()) {
+      auto* g = dynamic_cast<Graphic*>(c.get());
+      if (!g || !g->enabled() || g->life().destroyed) continue;
+      auto state = ctx.SaveState();
+      Engine::Guard(g, "DrawGraphic", [&] { g->DrawGraphic(ctx, rect); });
+      ctx.RestoreState(state);  // a draw that threw halfway may have left pushes behind
+    }
+    bool masked = false;
+    if (auto* mask = object.GetComponent<RectMask2D>(); mask && mask->enabled()) {
+      float p = mask->padding;
+      ctx.PushClipRect(
+          {rect.x + p, rect.y + p, std::max(0.0f, rect.width - 2 * p), std::max(0.0f, rect.height - 2 * p)});
+      masked = true;
+    }
+    // Children may be added or removed by a draw; walk a snapshot.
+    std::vector<GameObject*> children;
+    children.reserve(object.children().size());
+    for (auto& child : object.children()) children.push_back(child.get());
+    for (GameObject* child : children) DrawTree(ctx, *child, false, rect);
+    if (masked) ctx.PopClipRect();
+  };
+  if (turn) {
+    const float g = turn->margin;
+    ctx.DrawTurned({rect.x - g, rect.y - g, rect.width + 2 * g, rect.height + 2 * g},
+                   object.transform().localEulerAngles.z, content);
+  } else
+    content();
   if (!isRoot) ctx.PopTransform();
   if (groupAlpha < 1.0f) ctx.PopOpacity();
 }

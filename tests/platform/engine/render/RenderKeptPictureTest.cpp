@@ -120,7 +120,8 @@ TEST_F(RenderKeptPicture, LastingContentIsCopiedFromItsFirstFrameAndAPreparedPic
         EXPECT_TRUE(ctx.PreparePicture(5, {-1, -1, 102, 82}, [&] { content(ctx); }));
         break;
       case Mode::Lasting:
-        ctx.DrawThroughPicture(5, {-1, -1, 102, 82}, [&] { content(ctx); }, true);
+        ctx.DrawThroughPicture(
+            5, {-1, -1, 102, 82}, [&] { content(ctx); }, true);
         break;
     }
     ctx.PopTransform();
@@ -156,6 +157,40 @@ TEST_F(RenderKeptPicture, AFadedPictureIsDrawnDirectly) {
   // Half way between the background and the grey: faded, not the kept opaque picture.
   const std::uint32_t p = fadedFrame[static_cast<std::size_t>((kHeight - 50) * kWidth + 50)];
   EXPECT_GT((p >> 8) & 0xFFu, 0x60u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderKeptPicture, ABigTranslucentFillBlendsAsSdlBlendsSmallOnesAndKeepsToTheClip) {
+  // The big fill is blended by the backend itself; the same fill in pieces too small for that goes to SDL.
+  struct Case {
+    Color color;
+    bool clipped;
+  };
+  const Case cases[] = {{Color(0.04f, 0.06f, 0.13f, 0.55f), false},
+                        {Color(1, 1, 1, 0.2f), false},
+                        {Color(0.9f, 0.2f, 0.1f, 0.93f), true},
+                        {Color(0, 0, 0, 0.02f), true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.color.a);
+    bool whole = true;
+    LambdaLayer layer(0, [&](RenderContext& ctx) {
+      Background(ctx);
+      if (c.clipped) ctx.PushClipRect({50.5f, 20, 170, 130});
+      if (whole)
+        ctx.FillRect({10, 10, 300, 180}, c.color);
+      else
+        for (int y = 0; y < 180; y += 30)
+          for (int x = 0; x < 300; x += 50) ctx.FillRect({10.0f + x, 10.0f + y, 50, 30}, c.color);
+      if (c.clipped) ctx.PopClipRect();
+    });
+    const auto own = Frame();
+    whole = false;
+    const auto sdl = Frame();
+    EXPECT_EQ(Differing(own, sdl, 1), 0);
+  }
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
 // Interface looks drawn again every frame come from kept pictures and text under a scale animation from a
-// few rasterised sizes; both must look as drawing them directly does and follow every change.
+// few rasterised sizes, and a turning branch from one turned picture; all must look as drawing them directly
+// does and follow every change.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "UiTestSupport.hpp"
-#include "platform/engine/render/RenderTestSupport.hpp"
 #include "platform/engine/render/FontLibrary.hpp"
+#include "platform/engine/render/RenderTestSupport.hpp"
 #include "platform/engine/render/Renderer.hpp"
+#include "platform/engine/render/Texture.hpp"
+#include "platform/engine/ui/TurnAsPicture.hpp"
 
 namespace {
 
@@ -67,8 +71,8 @@ class UiKeptLook : public uitest::UiFixture {
 
 TEST_F(UiKeptLook, ADecoratedImageLooksTheSameFromItsKeptPictureAndFollowsChanges) {
   Image& button = DecoratedButton({-99, 21});  // on whole target pixels, where a kept picture lands too
-  const auto direct = Frame();  // first sight: drawn directly
-  Frame();                      // seen again: its picture is made
+  const auto direct = Frame();                 // first sight: drawn directly
+  Frame();                                     // seen again: its picture is made
   const auto kept = Frame();
   // Five layers (shadow rings, lip, face, border) composited in the picture and then blended once round
   // differently from five blends in a row: a few levels along the soft edges, never more.
@@ -138,6 +142,115 @@ TEST_F(UiKeptLook, TextUnderAScaleAnimationIsRasterisedAtAFewSizesAndExactlyOnce
   EXPECT_EQ(settled, grown + 1);
   Render();
   EXPECT_EQ(FontLibrary::Get().rasterizations(), settled);
+}
+
+// A disc of slices under a rim, drawn straight from shapes (no picture of its own: a picture lands on whole
+// pixels, which would move it by up to a pixel against the branch's turned picture).
+class Slices : public Graphic {
+ public:
+  void DrawGraphic(RenderContext& ctx, Rect rect) override {
+    const Vector2 centre{rect.x + rect.width / 2, rect.y + rect.height / 2};
+    ctx.FillCircle(centre, rect.width / 2, Color::Hex(0x0B1226));
+    const Color colours[] = {Color::Hex(0x2E8B57), Color::Hex(0xE0620A), Color::Hex(0x9B59D0)};
+    for (int i = 0; i < 6; ++i)
+      ctx.FillPie(centre, rect.width / 2 - 24, 90.0f + 60.0f * static_cast<float>(i), 60, colours[i % 3]);
+    ctx.FillRing(centre, rect.width / 2 - 60, rect.width / 2 - 24, Color{1, 1, 1, 0.2f});
+  }
+};
+
+class UiTurnAsPicture : public UiKeptLook {
+ protected:
+  void SetUp() override {
+    UiKeptLook::SetUp();
+    // Stripes behind, so a picture blended wrongly at its edge shows. Canvas units are three target pixels.
+    for (int i = 0; i < 8; ++i) {
+      GameObject& stripe = MakeRect("Stripe", *root_, {0, 0.5f}, {120, 1080}, {60.0f + 120.0f * i, 0});
+      stripe.AddComponent<Image>(i % 2 ? Color::Hex(0x3A7BD5) : Color::Hex(0xF2C14E))->raycastTarget = false;
+    }
+    disc_ = &MakeRect("Disc", *root_, {0.5f, 0.5f}, {540, 540});
+    disc_->AddComponent<Slices>()->raycastTarget = false;
+    // An arrow-like sprite off centre, turned on its own: its direction shows any turn got wrong.
+    std::vector<std::uint32_t> texels(16 * 8, 0xFFFFFFFFu);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 6; ++x) texels[static_cast<std::size_t>(y * 16 + x)] = 0xD03030FFu;
+    GameObject& mark = MakeRect("Mark", *disc_, {0.5f, 0.5f}, {192, 96}, {60, 120});
+    mark.transform().localEulerAngles.z = 30;
+    mark_ = mark.AddComponent<Image>(Color::white());
+    mark_->sprite = Sprite::Create(Texture::Create(16, 8, std::move(texels)));
+    mark_->raycastTarget = false;
+    GameObject& band = MakeRect("Band", *disc_, {0.5f, 0.5f}, {210, 42}, {-90, -120});
+    band.AddComponent<Image>(Color{1, 1, 1, 0.6f})->raycastTarget = false;
+    turn_ = disc_->AddComponent<TurnAsPicture>();
+  }
+  // Pixels of `b` with a colour channel outside the range that channel takes in `a` at and around the same
+  // place, by more than `tolerance`: what a smooth resampling of `a`, or `a` a pixel off, never leaves.
+  static int OutsideTheirNeighbourhood(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b,
+                                       int tolerance) {
+    int n = 0;
+    for (int y = 1; y + 1 < kHeight; ++y)
+      for (int x = 1; x + 1 < kWidth; ++x) {
+        bool outside = false;
+        for (int shift : {8, 16, 24}) {
+          int lo = 255, hi = 0;
+          for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+              const int v =
+                  static_cast<int>((a[static_cast<std::size_t>((y + dy) * kWidth + x + dx)] >> shift) & 0xFFu);
+              lo = std::min(lo, v);
+              hi = std::max(hi, v);
+            }
+          const int v = static_cast<int>((b[static_cast<std::size_t>(y * kWidth + x)] >> shift) & 0xFFu);
+          outside = outside || v < lo - tolerance || v > hi + tolerance;
+        }
+        n += outside ? 1 : 0;
+      }
+    return n;
+  }
+  int Made() const { return renderer_->lastStats().picturesMade; }
+  GameObject* disc_ = nullptr;
+  Image* mark_ = nullptr;
+  TurnAsPicture* turn_ = nullptr;
+};
+
+TEST_F(UiTurnAsPicture, LooksAsTheBranchDrawnTurnedAtAnyAngle) {
+  for (float degrees : {0.0f, 30.0f, 90.0f, 217.0f, -123.4f}) {
+    SCOPED_TRACE(degrees);
+    disc_->transform().localEulerAngles.z = degrees;
+    turn_->SetEnabled(false);
+    Frame();
+    const auto direct = Frame();
+    turn_->SetEnabled(true);
+    Frame();
+    const auto turned = Frame();
+
+    // Resampled, an edge may soften or sit up to a pixel off (SDL shades soft edges a little off the pixel
+    // centres, and the picture turns that with it); anything turned the wrong way, misplaced or blended
+    // wrongly differs over far more.
+    EXPECT_LT(OutsideTheirNeighbourhood(direct, turned, 24), 60);
+    EXPECT_LT(rendertest::Differing(direct, turned, 48), 1600);
+  }
+}
+
+TEST_F(UiTurnAsPicture, ThePictureIsMadeOnceWhileOnlyTheAngleChangesAndAgainWhenTheLookChanges) {
+  int made = 0;
+  for (int frame = 0; frame < 20; ++frame) {
+    disc_->transform().localEulerAngles.z = 7.3f * static_cast<float>(frame);
+    Frame();
+    made += Made();
+  }
+  EXPECT_EQ(made, 1);
+  // A child's colour, and the branch's size on screen, are other looks.
+  mark_->color = Color::Hex(0xFFD700);
+  Frame();
+  EXPECT_EQ(Made(), 1);
+  Frame();
+  EXPECT_EQ(Made(), 0);
+  disc_->transform().localScale = {1.2f, 1.2f, 1};
+  Frame();
+  EXPECT_EQ(Made(), 1);
+  disc_->transform().localEulerAngles.z = 100;
+  Frame();
+  EXPECT_EQ(Made(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,9 @@
+#include "platform/engine/ui/TurnAsPicture.hpp"
+
+namespace engine {
+
+TurnAsPicture::TurnAsPicture() { ++alive_; }
+
+TurnAsPicture::~TurnAsPicture() { --alive_; }
+
+}  // namespace engine
