@@ -8,6 +8,7 @@
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Resources.hpp"
 #include "scenes/RiderNames.hpp"
+#include "support/RunBinary.hpp"
 
 namespace {
 
@@ -47,8 +48,10 @@ TEST(RiderNamesTest, ParseKeepsFileOrderAndDropsBlanksSpacesAndLineEndings) {
 class RiderNamesFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::path(::testing::TempDir()) / "rider_names";
-    std::filesystem::remove_all(root_);
+    // A folder of this test's own: the fixture's tests may run at the same time in other processes.
+    scratch_ = testsupport::MakeTempDir("rider-names");
+    ASSERT_FALSE(scratch_.empty());
+    root_ = scratch_ / "rider_names";
     std::filesystem::create_directories(root_);
     engine::Resources::SetRoot(root_);
     tap_ = engine::Log::AddTap([this](engine::LogType type, std::string_view line) {
@@ -58,13 +61,13 @@ class RiderNamesFolderTest : public ::testing::Test {
   void TearDown() override {
     engine::Log::RemoveTap(tap_);
     engine::Resources::SetRoot({});
-    std::filesystem::remove_all(root_);
+    if (!scratch_.empty()) std::filesystem::remove_all(scratch_);
   }
   void Write(const std::string& name, const std::string& text) {
     std::ofstream(root_ / name, std::ios::binary) << text;
   }
 
-  std::filesystem::path root_;
+  std::filesystem::path scratch_, root_;
   engine::Log::ListenerId tap_ = 0;
   std::vector<std::string> warnings_;
 };
