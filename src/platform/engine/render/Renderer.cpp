@@ -82,6 +82,11 @@ class SdlBackend final : public RenderBackend {
   SdlBackend() {
     Texture::WatchDestroyed(true);
     kept.restoreClip = [this] { SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr); };
+    kept.blendTarget = [this](SDL_Rect& c) {
+      SDL_Surface* s = OwnBlendTarget();
+      if (s) c = clipped ? clip : SDL_Rect{0, 0, s->w, s->h};
+      return s;
+    };
   }
   ~SdlBackend() override {
     DropAll();

@@ -1,0 +1,145 @@
+// Kept pictures copied onto a software target are blended by our own code; the result must be SDL's to the
+// bit, on any pixels, wherever the copy lands and whatever clips it.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/engine/render/KeptPictures.hpp"
+
+namespace {
+
+using engine::KeptPictures;
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+std::vector<std::uint32_t> Random(std::size_t n, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::vector<std::uint32_t> px(n);
+  for (std::uint32_t& p : px) p = rng();
+  // Plenty of the two ends SDL treats apart: nothing showing and full cover.
+  for (std::size_t i = 0; i < n; i += 7) px[i] |= 0xFF000000u;
+  for (std::size_t i = 3; i < n; i += 11) px[i] &= 0x00FFFFFFu;
+  return px;
+}
+
+std::vector<std::uint32_t> Pixels(const SDL_Surface& s) {
+  std::vector<std::uint32_t> out;
+  for (int y = 0; y < s.h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s.pixels) + y * s.pitch);
+    out.insert(out.end(), row, row + s.w);
+  }
+  return out;
+}
+
+void Fill(SDL_Surface& s, const std::vector<std::uint32_t>& px) {
+  for (int y = 0; y < s.h; ++y)
+    std::memcpy(static_cast<std::uint8_t*>(s.pixels) + y * s.pitch, &px[static_cast<std::size_t>(y * s.w)],
+                static_cast<std::size_t>(s.w) * 4);
+}
+
+class RenderKeptBlend : public ::testing::TestWithParam<Uint32> {};
+
+TEST_P(RenderKeptBlend, ARowBlendsAsSdlCopiesATexture) {
+  constexpr int kW = 256, kH = 256;
+  SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, GetParam()));
+  ASSERT_TRUE(target);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target.get());
+  ASSERT_NE(renderer, nullptr);
+  const auto src = Random(kW * kH, 7), under = Random(kW * kH, 8);
+  Fill(*target, under);
+  SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kW, kH);
+  ASSERT_EQ(SDL_UpdateTexture(tex, nullptr, src.data(), kW * 4), 0);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_RenderCopy(renderer, tex, nullptr, nullptr);
+  SDL_RenderFlush(renderer);
+  const auto bySdl = Pixels(*target);
+  std::vector<std::uint32_t> ours = under;
+  for (int y = 0; y < kH; ++y)
+    KeptPictures::BlendRow(&src[static_cast<std::size_t>(y * kW)], &ours[static_cast<std::size_t>(y * kW)], kW);
+  int differing = 0;
+  for (std::size_t i = 0; i < ours.size(); ++i) differing += ours[i] != bySdl[i];
+  EXPECT_EQ(differing, 0);
+  SDL_DestroyTexture(tex);
+  SDL_DestroyRenderer(renderer);
+}
+
+// A picture with soft translucent content (a 90 % panel, soft discs) and an opaque middle, copied by SDL and
+// by us onto the same busy target, placed and clipped as a table of cases.
+TEST_P(RenderKeptBlend, AKeptPictureCopiedHereMatchesSdlsCopy) {
+  constexpr int kW = 320, kH = 200, kPw = 180, kPh = 140;
+  struct Case {
+    const char* name;
+    int x, y;
+    bool clipped;
+    SDL_Rect clip;
+  };
+  const Case cases[] = {
+      {"inside", 40, 30, false, {}},
+      {"past the left and top", -50, -40, false, {}},
+      {"past the right and bottom", 230, 120, false, {}},
+      {"wholly off", 400, 10, false, {}},
+      {"clipped across it", 40, 30, true, {70, 50, 90, 60}},
+      {"clipped to nothing", 40, 30, true, {-2, -2, 1, 1}},
+      {"clip beside it", 40, 30, true, {250, 0, 70, 200}},
+  };
+  const auto under = Random(kW * kH, 21);
+  int blendedHere = 0;
+  auto draw = [&](const Case& c, bool ourBlend) {
+    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, GetParam()));
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target.get());
+    KeptPictures kept(16u << 20);
+    kept.renderer = renderer;
+    kept.restoreClip = [&] { SDL_RenderSetClipRect(renderer, c.clipped ? &c.clip : nullptr); };
+    if (ourBlend)
+      kept.blendTarget = [&](SDL_Rect& clip) {
+        clip = c.clipped ? c.clip : SDL_Rect{0, 0, kW, kH};
+        ++blendedHere;
+        return target.get();
+      };
+    EXPECT_TRUE(kept.Begin(1, kPw, kPh, true));
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, 20, 30, 60, 230);
+    const SDL_Rect panel{4, 4, kPw - 8, kPh - 8};
+    SDL_RenderFillRect(renderer, &panel);
+    SDL_SetRenderDrawColor(renderer, 250, 200, 40, 255);
+    const SDL_Rect middle{60, 50, 60, 40};
+    SDL_RenderFillRect(renderer, &middle);
+    const SDL_Vertex soft[] = {{{0, 0}, {255, 255, 255, 0}, {0, 0}},
+                               {{kPw, 0}, {255, 90, 10, 200}, {0, 0}},
+                               {{kPw / 2.0f, kPh}, {10, 200, 255, 120}, {0, 0}}};
+    SDL_RenderGeometry(renderer, nullptr, soft, 3, nullptr, 0);
+    kept.End();
+    Fill(*target, under);
+    SDL_RenderSetClipRect(renderer, c.clipped ? &c.clip : nullptr);
+    kept.Draw(1, c.x, c.y);
+    SDL_RenderFlush(renderer);
+    auto out = Pixels(*target);
+    kept.DropAll();
+    SDL_DestroyRenderer(renderer);
+    return out;
+  };
+  for (const Case& c : cases) {
+    blendedHere = 0;
+    const auto bySdl = draw(c, false), ours = draw(c, true);
+    EXPECT_GT(blendedHere, 0) << c.name << ": blended by SDL after all";
+    int differing = 0;
+    for (std::size_t i = 0; i < ours.size(); ++i) differing += ours[i] != bySdl[i];
+    EXPECT_EQ(differing, 0) << c.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, RenderKeptBlend, ::testing::Values(SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888),
+                         [](const ::testing::TestParamInfo<Uint32>& info) {
+                           return info.param == SDL_PIXELFORMAT_ARGB8888 ? std::string("Argb") : std::string("Rgb");
+                         });
+
+}  // namespace
