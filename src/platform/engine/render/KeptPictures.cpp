@@ -151,7 +151,8 @@ void KeptPictures::Finish(Kept& pic) {
     constexpr std::size_t kBlendHereArea = 128 * 128;
     const std::size_t blended =
         px.size() - static_cast<std::size_t>(pic.solid.w) * static_cast<std::size_t>(pic.solid.h);
-    if (!turnable_ && blended >= kBlendHereArea && MakeRoom(px.size(), 0)) {
+    // Only in room to spare: it never pushes a picture out (and goes first when one needs the room).
+    if (!turnable_ && blended >= kBlendHereArea && pixels_ + px.size() <= budgetBytes / 4) {
       pic.straight = px;
       pixels_ += px.size();
     }
@@ -279,6 +280,11 @@ void KeptPictures::BlendRow(const std::uint32_t* src, std::uint32_t* dst, int co
 bool KeptPictures::MakeRoom(std::size_t area, std::uint64_t keep) {
   const std::size_t cap = budgetBytes / 4;
   if (area > cap) return false;
+  for (auto* kept : {&shapes_, &pictures_})
+    for (auto it = kept->begin(); it != kept->end() && pixels_ + area > cap; ++it) {
+      pixels_ -= it->second.straight.size();
+      it->second.straight = {};
+    }
   while (pixels_ + area > cap) {
     std::unordered_map<std::uint64_t, Kept>* from = nullptr;
     std::unordered_map<std::uint64_t, Kept>::iterator oldest;
