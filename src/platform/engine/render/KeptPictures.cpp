@@ -155,6 +155,14 @@ void KeptPictures::Finish(Kept& pic) {
     if (!turnable_ && blended >= kBlendHereArea && pixels_ + px.size() <= budgetBytes / 4) {
       pic.straight = px;
       pixels_ += px.size();
+      pic.ink.assign(static_cast<std::size_t>(pic.height), {0, 0});
+      for (int y = 0; y < pic.height; ++y) {
+        const std::uint32_t* row = &px[static_cast<std::size_t>(y) * static_cast<std::size_t>(pic.width)];
+        int from = 0, to = pic.width;
+        while (from < to && (row[from] >> 24) == 0) ++from;
+        while (to > from && (row[to - 1] >> 24) == 0) --to;
+        pic.ink[static_cast<std::size_t>(y)] = {from, to};
+      }
     }
     if (partial) {
       SDL_Texture* still =
@@ -222,9 +230,12 @@ bool KeptPictures::BlendHere(const Kept& pic, const SDL_Rect& part, int x, int y
   for (int row = out.y; row < out.y + out.h; ++row) {
     auto* line = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
                                                   static_cast<std::ptrdiff_t>(row) * s->pitch);
+    const auto [inkFrom, inkTo] = pic.ink[static_cast<std::size_t>(row - y)];
+    const int x0 = std::max(out.x, x + inkFrom), x1 = std::min(out.x + out.w, x + inkTo);
+    if (x1 <= x0) continue;
     const std::size_t from =
-        static_cast<std::size_t>(row - y) * static_cast<std::size_t>(pic.width) + static_cast<std::size_t>(out.x - x);
-    BlendRow(&pic.straight[from], line + out.x, out.w);
+        static_cast<std::size_t>(row - y) * static_cast<std::size_t>(pic.width) + static_cast<std::size_t>(x0 - x);
+    BlendRow(&pic.straight[from], line + x0, x1 - x0);
   }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   return true;
@@ -284,6 +295,7 @@ bool KeptPictures::MakeRoom(std::size_t area, std::uint64_t keep) {
     for (auto it = kept->begin(); it != kept->end() && pixels_ + area > cap; ++it) {
       pixels_ -= it->second.straight.size();
       it->second.straight = {};
+      it->second.ink = {};
     }
   while (pixels_ + area > cap) {
     std::unordered_map<std::uint64_t, Kept>* from = nullptr;

@@ -6,6 +6,7 @@
 // backend owns one, and only for a software renderer, where it is a gain.
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -60,6 +61,8 @@ class KeptPictures {
     SDL_Rect solid{};  // a part with nothing showing through, copied unblended
     // Its pixels in straight colour, for blending copies here (big translucent ones only).
     std::vector<std::uint32_t> straight;
+    // Each row's first pixel showing anything and the one past its last (most of a big picture may be clear).
+    std::vector<std::array<int, 2>> ink;
     // A picture shown turned: its pixels premultiplied, with a clear border one pixel wide, for resampling
     // in software; and what was resampled last, into `turned`, which is copied while nothing moves.
     std::vector<std::uint32_t> premultiplied;
