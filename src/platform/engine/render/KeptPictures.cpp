@@ -16,7 +16,7 @@ KeptPictures::~KeptPictures() { DropAll(); }
 
 std::size_t KeptPictures::Kept::pixels() const {
   return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) + premultiplied.size() + straight.size() +
-         static_cast<std::size_t>(turnedWidth) * static_cast<std::size_t>(turnedHeight);
+         resampled.size() + static_cast<std::size_t>(turnedWidth) * static_cast<std::size_t>(turnedHeight);
 }
 
 void KeptPictures::Release(Kept& pic) {
@@ -221,7 +221,11 @@ bool KeptPictures::BlendHere(const Kept& pic, const SDL_Rect& part, int x, int y
   if (pic.straight.empty() || !blendTarget) return false;
   SDL_Rect clip{};
   SDL_Surface* s = blendTarget(clip);
-  if (!s) return false;
+  return s && BlendOnto(s, clip, pic.straight.data(), pic.width, pic.ink.data(), part, x, y);
+}
+
+bool KeptPictures::BlendOnto(SDL_Surface* s, const SDL_Rect& clip, const std::uint32_t* pixels, int stride,
+                             const std::array<int, 2>* ink, const SDL_Rect& part, int x, int y) {
   const SDL_Rect dst{x + part.x, y + part.y, part.w, part.h}, bounds{0, 0, s->w, s->h};
   SDL_Rect visible{}, out{};
   if (!SDL_IntersectRect(&bounds, &clip, &visible) || !SDL_IntersectRect(&dst, &visible, &out)) return true;
@@ -230,12 +234,16 @@ bool KeptPictures::BlendHere(const Kept& pic, const SDL_Rect& part, int x, int y
   for (int row = out.y; row < out.y + out.h; ++row) {
     auto* line = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
                                                   static_cast<std::ptrdiff_t>(row) * s->pitch);
-    const auto [inkFrom, inkTo] = pic.ink[static_cast<std::size_t>(row - y)];
-    const int x0 = std::max(out.x, x + inkFrom), x1 = std::min(out.x + out.w, x + inkTo);
+    int x0 = out.x, x1 = out.x + out.w;
+    if (ink) {
+      const auto [inkFrom, inkTo] = ink[row - y];
+      x0 = std::max(x0, x + inkFrom);
+      x1 = std::min(x1, x + inkTo);
+    }
     if (x1 <= x0) continue;
     const std::size_t from =
-        static_cast<std::size_t>(row - y) * static_cast<std::size_t>(pic.width) + static_cast<std::size_t>(x0 - x);
-    BlendRow(&pic.straight[from], line + x0, x1 - x0);
+        static_cast<std::size_t>(row - y) * static_cast<std::size_t>(stride) + static_cast<std::size_t>(x0 - x);
+    BlendRow(pixels + from, line + x0, x1 - x0);
   }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   return true;
@@ -387,6 +395,21 @@ bool KeptPictures::DrawTurned(std::uint64_t key, const Affine2& map, const Pixel
   pic.lastFrame = frame_;
   const bool same = box == pic.lastBox && map.a == pic.lastMap.a && map.b == pic.lastMap.b && map.c == pic.lastMap.c &&
                     map.d == pic.lastMap.d && map.tx == pic.lastMap.tx && map.ty == pic.lastMap.ty;
+  SDL_Rect clip{};
+  if (SDL_Surface* target = blendTarget ? blendTarget(clip) : nullptr) {
+    if (!same || !pic.turnedHere) {
+      const std::size_t area = static_cast<std::size_t>(box.w) * static_cast<std::size_t>(box.h);
+      if (pic.resampled.size() < area) {
+        pixels_ += area - pic.resampled.size();
+        pic.resampled.resize(area);
+      }
+      Resample(pic, map, box, pic.resampled.data(), box.w * 4);
+      pic.lastMap = map;
+      pic.lastBox = box;
+      pic.turnedHere = true;
+    }
+    return BlendOnto(target, clip, pic.resampled.data(), box.w, nullptr, {0, 0, box.w, box.h}, box.x, box.y);
+  }
   if (!pic.turned || box.w > pic.turnedWidth || box.h > pic.turnedHeight) {
     // Sized for the largest box so far: the box of a turning square breathes with the angle.
     const int w = std::max(box.w, pic.turnedWidth), h = std::max(box.h, pic.turnedHeight);
@@ -399,7 +422,7 @@ bool KeptPictures::DrawTurned(std::uint64_t key, const Affine2& map, const Pixel
     pic.turnedWidth = w;
     pic.turnedHeight = h;
     pixels_ += static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-  } else if (same) {
+  } else if (same && !pic.turnedHere) {
     const SDL_Rect src{0, 0, box.w, box.h}, dst{box.x, box.y, box.w, box.h};
     SDL_RenderCopy(renderer, pic.turned, &src, &dst);
     return true;
@@ -412,6 +435,7 @@ bool KeptPictures::DrawTurned(std::uint64_t key, const Affine2& map, const Pixel
   SDL_UnlockTexture(pic.turned);
   pic.lastMap = map;
   pic.lastBox = box;
+  pic.turnedHere = false;
   const SDL_Rect dst{box.x, box.y, box.w, box.h};
   SDL_RenderCopy(renderer, pic.turned, &src, &dst);
   return true;

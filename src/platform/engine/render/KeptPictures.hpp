@@ -67,6 +67,9 @@ class KeptPictures {
     // in software; and what was resampled last, into `turned`, which is copied while nothing moves.
     std::vector<std::uint32_t> premultiplied;
     SDL_Texture* turned = nullptr;
+    // Or, where copies are blended here, resampled into these pixels instead (`turnedHere`).
+    std::vector<std::uint32_t> resampled;
+    bool turnedHere = false;
     int turnedWidth = 0, turnedHeight = 0;
     Affine2 lastMap{0, 0, 0, 0, 0, 0};
     PixelRect lastBox{};
@@ -77,6 +80,10 @@ class KeptPictures {
   void Resample(const Kept& pic, const Affine2& map, const PixelRect& box, std::uint32_t* out, int pitch) const;
   void Copy(Kept& pic, int x, int y);
   bool BlendHere(const Kept& pic, const SDL_Rect& part, int x, int y);
+  // Blends `part` of straight-colour pixels (rows `stride` apart; `ink` each row's span, or null) placed at
+  // x, y onto `target`, within `clip`.
+  bool BlendOnto(SDL_Surface* target, const SDL_Rect& clip, const std::uint32_t* pixels, int stride,
+                 const std::array<int, 2>* ink, const SDL_Rect& part, int x, int y);
 
   std::unordered_map<std::uint64_t, Kept> shapes_;
   std::unordered_map<std::uint64_t, Kept> pictures_;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -134,6 +135,70 @@ TEST_P(RenderKeptBlend, AKeptPictureCopiedHereMatchesSdlsCopy) {
     int differing = 0;
     for (std::size_t i = 0; i < ours.size(); ++i) differing += ours[i] != bySdl[i];
     EXPECT_EQ(differing, 0) << c.name;
+  }
+}
+
+// A turned picture resampled into our own pixels and blended here against the same resampled into a texture
+// SDL blends: at a few angles and places (one past the target's corner), each drawn twice (the second copies
+// what was resampled).
+TEST_P(RenderKeptBlend, ATurnedPictureBlendedHereMatchesSdlsCopy) {
+  constexpr int kW = 320, kH = 200, kSide = 120;
+  const auto under = Random(kW * kH, 33);
+  struct Case {
+    float degrees;
+    int x, y;  // where the box of the turned picture starts
+  };
+  const Case cases[] = {{0, 30, 20}, {17.5f, 60, 30}, {90, 150, 50}, {-133, 250, 130}};
+  int blendedHere = 0;
+  auto draw = [&](const Case& c, bool ourBlend) {
+    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, GetParam()));
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target.get());
+    KeptPictures kept(16u << 20);
+    kept.renderer = renderer;
+    if (ourBlend)
+      kept.blendTarget = [&](SDL_Rect& clip) {
+        clip = {0, 0, kW, kH};
+        ++blendedHere;
+        return target.get();
+      };
+    EXPECT_TRUE(kept.BeginTurned(2, kSide, kSide));
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, 200, 40, 90, 210);
+    const SDL_Rect face{10, 10, kSide - 20, kSide - 20};
+    SDL_RenderFillRect(renderer, &face);
+    SDL_SetRenderDrawColor(renderer, 20, 220, 90, 255);
+    const SDL_Rect mark{20, 20, 30, 15};
+    SDL_RenderFillRect(renderer, &mark);
+    kept.End();
+    // Target to picture: turn about the box's middle, the picture's middle landing there.
+    const float t = c.degrees * 3.14159265f / 180.0f, cs = std::cos(t), sn = std::sin(t);
+    const int boxSide = 170;
+    const float mx = static_cast<float>(c.x) + boxSide / 2.0f, my = static_cast<float>(c.y) + boxSide / 2.0f;
+    const float half = kSide / 2.0f + 1.0f;  // texel i at i + 1
+    const engine::Affine2 map{cs, -sn, sn, cs, half - (cs * mx + sn * my), half - (-sn * mx + cs * my)};
+    const engine::PixelRect box{c.x, c.y, boxSide, boxSide};
+    std::vector<std::uint32_t> frames;
+    for (int frame = 0; frame < 2; ++frame) {
+      Fill(*target, under);
+      EXPECT_TRUE(kept.DrawTurned(2, map, box));
+      SDL_RenderFlush(renderer);
+      const auto px = Pixels(*target);
+      frames.insert(frames.end(), px.begin(), px.end());
+    }
+    kept.DropAll();
+    SDL_DestroyRenderer(renderer);
+    return frames;
+  };
+  for (const Case& c : cases) {
+    blendedHere = 0;
+    const auto bySdl = draw(c, false), ours = draw(c, true);
+    EXPECT_GT(blendedHere, 0) << c.degrees << " degrees: blended by SDL after all";
+    int differing = 0;
+    for (std::size_t i = 0; i < ours.size(); ++i) differing += ours[i] != bySdl[i];
+    EXPECT_EQ(differing, 0) << c.degrees << " degrees";
+    int drawn = 0;
+    for (std::size_t i = 0; i < under.size(); ++i) drawn += ours[i] != under[i];
+    EXPECT_GT(drawn, 500) << c.degrees << " degrees: the picture did not land on the target";
   }
 }
 
