@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -47,6 +48,13 @@ void Fill(SDL_Surface& s, const std::vector<std::uint32_t>& px) {
                 static_cast<std::size_t>(s.w) * 4);
 }
 
+// Pixels that differ, over the shorter of the two.
+int Differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+  int n = 0;
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) n += a[i] != b[i];
+  return n;
+}
+
 class RenderKeptBlend : public ::testing::TestWithParam<Uint32> {};
 
 TEST_P(RenderKeptBlend, ARowBlendsAsSdlCopiesATexture) {
@@ -66,9 +74,7 @@ TEST_P(RenderKeptBlend, ARowBlendsAsSdlCopiesATexture) {
   std::vector<std::uint32_t> ours = under;
   for (int y = 0; y < kH; ++y)
     KeptPictures::BlendRow(&src[static_cast<std::size_t>(y * kW)], &ours[static_cast<std::size_t>(y * kW)], kW);
-  int differing = 0;
-  for (std::size_t i = 0; i < ours.size(); ++i) differing += ours[i] != bySdl[i];
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(Differing(ours, bySdl), 0);
   SDL_DestroyTexture(tex);
   SDL_DestroyRenderer(renderer);
 }
@@ -132,9 +138,7 @@ TEST_P(RenderKeptBlend, AKeptPictureCopiedHereMatchesSdlsCopy) {
     blendedHere = 0;
     const auto bySdl = draw(c, false), ours = draw(c, true);
     EXPECT_GT(blendedHere, 0) << c.name << ": blended by SDL after all";
-    int differing = 0;
-    for (std::size_t i = 0; i < ours.size(); ++i) differing += ours[i] != bySdl[i];
-    EXPECT_EQ(differing, 0) << c.name;
+    EXPECT_EQ(Differing(ours, bySdl), 0) << c.name;
   }
 }
 
@@ -193,12 +197,8 @@ TEST_P(RenderKeptBlend, ATurnedPictureBlendedHereMatchesSdlsCopy) {
     blendedHere = 0;
     const auto bySdl = draw(c, false), ours = draw(c, true);
     EXPECT_GT(blendedHere, 0) << c.degrees << " degrees: blended by SDL after all";
-    int differing = 0;
-    for (std::size_t i = 0; i < ours.size(); ++i) differing += ours[i] != bySdl[i];
-    EXPECT_EQ(differing, 0) << c.degrees << " degrees";
-    int drawn = 0;
-    for (std::size_t i = 0; i < under.size(); ++i) drawn += ours[i] != under[i];
-    EXPECT_GT(drawn, 500) << c.degrees << " degrees: the picture did not land on the target";
+    EXPECT_EQ(Differing(ours, bySdl), 0) << c.degrees << " degrees";
+    EXPECT_GT(Differing(ours, under), 500) << c.degrees << " degrees: the picture did not land on the target";
   }
 }
 
