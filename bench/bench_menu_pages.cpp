@@ -1,9 +1,10 @@
 // One engine frame of the lucky-wheel page over a canvas at 1280 x 720 and 1920 x 1080, drawn through SDL's
 // software renderer (headless): the wheel at rest, and turning (its angle written every frame, as a spin
-// does). The page is built as the menu builds it; the first frames, which make the kept pictures, are left
-// out.
+// does); and of the daily-reward page at rest. The pages are built as the menu builds them; the first
+// frames, which make the kept pictures, are left out.
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 
 #include "career/SpinWheelManager.hpp"
@@ -24,10 +25,9 @@ using namespace engine;
 
 namespace {
 
-void BM_SpinWheelPageFrame(benchmark::State& state) {
+void PageFrame(benchmark::State& state, const std::function<GameObject&(GameObject& canvas)>& build, bool turning) {
   Log::SetEcho(false);
   const int width = static_cast<int>(state.range(0)), height = width * 9 / 16;
-  const bool turning = state.range(1) != 0;
   PrefsStore prefs;
   Prefs::Bind(&prefs);
   auto clock = std::make_unique<ManualClock>();
@@ -44,8 +44,7 @@ void BM_SpinWheelPageFrame(benchmark::State& state) {
   scene.CreateObject("EventSystem").AddComponent<EventSystem>();
   GameObject& canvas = scene.CreateObject("MenuCanvas");
   canvas.AddComponent<Canvas>();
-  game::spintimer* page = nullptr;
-  game::BuildSpinWheelPage(canvas, page).SetActive(true);
+  build(canvas).SetActive(true);
   for (int i = 0; i < 10; ++i) {
     time.Advance(1.0 / 60.0);
     engine->Frame();
@@ -72,12 +71,32 @@ void BM_SpinWheelPageFrame(benchmark::State& state) {
   Log::SetEcho(true);
   Application::SetScreenSize(1920, 1080);
 }
+void BM_SpinWheelPageFrame(benchmark::State& state) {
+  PageFrame(
+      state,
+      [](GameObject& canvas) -> GameObject& {
+        game::spintimer* page = nullptr;
+        return game::BuildSpinWheelPage(canvas, page);
+      },
+      state.range(1) != 0);
+}
 BENCHMARK(BM_SpinWheelPageFrame)
     ->Args({1280, 0})
     ->Args({1280, 1})
     ->Args({1920, 0})
     ->Args({1920, 1})
     ->Unit(benchmark::kMillisecond);
+
+void BM_DailyRewardPageFrame(benchmark::State& state) {
+  PageFrame(
+      state,
+      [](GameObject& canvas) -> GameObject& {
+        game::DailyRewardNew* page = nullptr;
+        return game::BuildDailyRewardPage(canvas, page);
+      },
+      false);
+}
+BENCHMARK(BM_DailyRewardPageFrame)->Arg(1280)->Arg(1920)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

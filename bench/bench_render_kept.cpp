@@ -3,7 +3,9 @@
 // frame (never kept), and the ground of a race (terrain cells copied from pictures) against the same ground
 // drawn as triangles every frame; and the interface's decorated images (shadow, lip, gradient face, border),
 // each kept as one picture, against the same images growing a little every frame (copied shrunk from
-// pictures made at steps of size).
+// pictures made at steps of size); and a big translucent card kept as a picture and copied over a 1920 x 1080
+// target each frame, blended by SDL or by our own code.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -16,6 +18,7 @@
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Time.hpp"
 #include "platform/engine/render/Camera.hpp"
+#include "platform/engine/render/KeptPictures.hpp"
 #include "platform/engine/render/Renderer.hpp"
 #include "platform/engine/render/ScreenLayer.hpp"
 #include "platform/engine/ui/Canvas.hpp"
@@ -163,8 +166,9 @@ void DecoratedImages(benchmark::State& state, bool growing) {
   for (int i = 0; i < 3; ++i)
     add({0, 1}, {300, 110}, {200 + 420.0f * static_cast<float>(i), -100}, 24, Color::Hex(0x1B2A4A), false);
   for (int i = 0; i < 4; ++i)
-    add({i < 2 ? 0.0f : 1.0f, 0}, {230, 230}, {(i < 2 ? 180.0f : -180.0f) + (i % 2 ? 280.0f : 0.0f) * (i < 2 ? 1.0f : -1.0f), 180}, 0,
-        Color::Hex(0x2A3B5C), true);
+    add({i < 2 ? 0.0f : 1.0f, 0}, {230, 230},
+        {(i < 2 ? 180.0f : -180.0f) + (i % 2 ? 280.0f : 0.0f) * (i < 2 ? 1.0f : -1.0f), 180}, 0, Color::Hex(0x2A3B5C),
+        true);
   int frame = 0;
   auto step = [&] {
     if (growing) {
@@ -188,6 +192,38 @@ BENCHMARK(BM_InterfaceImagesKept)->Unit(benchmark::kMillisecond);
 
 void BM_InterfaceImagesGrowingEveryFrame(benchmark::State& state) { DecoratedImages(state, true); }
 BENCHMARK(BM_InterfaceImagesGrowingEveryFrame)->Unit(benchmark::kMillisecond);
+
+void BM_TranslucentCardCopy(benchmark::State& state) {
+  const bool here = state.range(0) != 0;
+  constexpr int kW = 1920, kH = 1080;
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+  {
+    KeptPictures kept(64u << 20);
+    kept.renderer = renderer;
+    if (here)
+      kept.blendTarget = [&](SDL_Rect& clip) {
+        clip = {0, 0, kW, kH};
+        return target;
+      };
+    // The lucky-spin card's size at 1080p: 90 % opaque all over, so nothing of it is copied unblended.
+    kept.Begin(1, 1100, 820, true);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, 24, 30, 52, 230);
+    const SDL_Rect card{2, 2, 1096, 816};
+    SDL_RenderFillRect(renderer, &card);
+    kept.End();
+    for (auto _ : state) {
+      kept.Draw(1, 410, 130);
+      SDL_RenderFlush(renderer);
+      benchmark::DoNotOptimize(target->pixels);
+    }
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(target);
+  state.SetLabel(here ? "blended here" : "blended by SDL");
+}
+BENCHMARK(BM_TranslucentCardCopy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,6 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/engine/render/LookHash.hpp"
 
@@ -12,8 +15,8 @@ namespace engine {
 KeptPictures::~KeptPictures() { DropAll(); }
 
 std::size_t KeptPictures::Kept::pixels() const {
-  return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) + premultiplied.size() +
-         static_cast<std::size_t>(turnedWidth) * static_cast<std::size_t>(turnedHeight);
+  return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) + premultiplied.size() + straight.size() +
+         resampled.size() + static_cast<std::size_t>(turnedWidth) * static_cast<std::size_t>(turnedHeight);
 }
 
 void KeptPictures::Release(Kept& pic) {
@@ -144,6 +147,23 @@ void KeptPictures::Finish(Kept& pic) {
       auto un = [a](std::uint32_t c) { return std::min<std::uint32_t>(255u, (c * 255u + a / 2) / a); };
       p = (a << 24) | (un((p >> 16) & 0xFFu) << 16) | (un((p >> 8) & 0xFFu) << 8) | un(p & 0xFFu);
     }
+    // Blending a big translucent picture here is several times faster than SDL's blit (and exact).
+    constexpr std::size_t kBlendHereArea = 128 * 128;
+    const std::size_t blended =
+        px.size() - static_cast<std::size_t>(pic.solid.w) * static_cast<std::size_t>(pic.solid.h);
+    // Only in room to spare: it never pushes a picture out (and goes first when one needs the room).
+    if (!turnable_ && blended >= kBlendHereArea && pixels_ + px.size() <= budgetBytes / 4) {
+      pic.straight = px;
+      pixels_ += px.size();
+      pic.ink.assign(static_cast<std::size_t>(pic.height), {0, 0});
+      for (int y = 0; y < pic.height; ++y) {
+        const std::uint32_t* row = &px[static_cast<std::size_t>(y) * static_cast<std::size_t>(pic.width)];
+        int from = 0, to = pic.width;
+        while (from < to && (row[from] >> 24) == 0) ++from;
+        while (to > from && (row[to - 1] >> 24) == 0) --to;
+        pic.ink[static_cast<std::size_t>(y)] = {from, to};
+      }
+    }
     if (partial) {
       SDL_Texture* still =
           SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pic.width, pic.height);
@@ -180,6 +200,7 @@ void KeptPictures::DrawScaled(std::uint64_t key, const PixelRect& dest) {
 void KeptPictures::Copy(Kept& pic, int x, int y) {
   auto copy = [&](SDL_Rect src, SDL_BlendMode mode) {
     if (src.w <= 0 || src.h <= 0) return;
+    if (mode == SDL_BLENDMODE_BLEND && BlendHere(pic, src, x, y)) return;
     const SDL_Rect dst{x + src.x, y + src.y, src.w, src.h};
     SDL_SetTextureBlendMode(pic.texture, mode);
     SDL_RenderCopy(renderer, pic.texture, &src, &dst);
@@ -196,9 +217,94 @@ void KeptPictures::Copy(Kept& pic, int x, int y) {
   copy({o.x + o.w, o.y, pic.width - o.x - o.w, o.h}, SDL_BLENDMODE_BLEND);
 }
 
+bool KeptPictures::BlendHere(const Kept& pic, const SDL_Rect& part, int x, int y) {
+  if (pic.straight.empty() || !blendTarget) return false;
+  SDL_Rect clip{};
+  SDL_Surface* s = blendTarget(clip);
+  return s && BlendOnto(s, clip, pic.straight.data(), pic.width, pic.ink.data(), part, x, y);
+}
+
+bool KeptPictures::BlendOnto(SDL_Surface* s, const SDL_Rect& clip, const std::uint32_t* pixels, int stride,
+                             const std::array<int, 2>* ink, const SDL_Rect& part, int x, int y) {
+  const SDL_Rect dst{x + part.x, y + part.y, part.w, part.h}, bounds{0, 0, s->w, s->h};
+  SDL_Rect visible{}, out{};
+  if (!SDL_IntersectRect(&bounds, &clip, &visible) || !SDL_IntersectRect(&dst, &visible, &out)) return true;
+  SDL_RenderFlush(renderer);  // what is queued lands first
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+  for (int row = out.y; row < out.y + out.h; ++row) {
+    auto* line = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
+                                                  static_cast<std::ptrdiff_t>(row) * s->pitch);
+    int x0 = out.x, x1 = out.x + out.w;
+    if (ink) {
+      const auto [inkFrom, inkTo] = ink[row - y];
+      x0 = std::max(x0, x + inkFrom);
+      x1 = std::min(x1, x + inkTo);
+    }
+    if (x1 <= x0) continue;
+    const std::size_t from =
+        static_cast<std::size_t>(row - y) * static_cast<std::size_t>(stride) + static_cast<std::size_t>(x0 - x);
+    BlendRow(pixels + from, line + x0, x1 - x0);
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  return true;
+}
+
+// SDL weighs source and target each by their share and drops the fractions of both (alpha counts as a
+// channel whose source is 255); nothing showing leaves the target alone, full cover replaces it.
+void KeptPictures::BlendRow(const std::uint32_t* src, std::uint32_t* dst, int count) {
+  int i = 0;
+#ifdef __SSE2__
+  // Four pixels at a time, a channel a 16-bit lane.
+  const __m128i zero = _mm_setzero_si128(), full255 = _mm_set1_epi16(255), alphaMask = _mm_set1_epi32(-16777216);
+  for (; i + 4 <= count; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const __m128i alpha = _mm_and_si128(s, alphaMask);
+    const __m128i none = _mm_cmpeq_epi32(alpha, zero), cover = _mm_cmpeq_epi32(alpha, alphaMask);
+    if (_mm_movemask_epi8(none) == 0xFFFF) continue;
+    if (_mm_movemask_epi8(cover) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+      continue;
+    }
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    const __m128i source = _mm_or_si128(s, alphaMask);  // alpha's own source is 255
+    const auto two = [&](__m128i sp, __m128i ap, __m128i dp) {
+      const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(ap, 0xFF), 0xFF);
+      return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sp, a), 8),
+                           _mm_srli_epi16(_mm_mullo_epi16(dp, _mm_sub_epi16(full255, a)), 8));
+    };
+    const __m128i lo = two(_mm_unpacklo_epi8(source, zero), _mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+    const __m128i hi = two(_mm_unpackhi_epi8(source, zero), _mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+    __m128i out = _mm_packus_epi16(lo, hi);
+    out = _mm_or_si128(_mm_and_si128(cover, s), _mm_andnot_si128(cover, out));
+    out = _mm_or_si128(_mm_and_si128(none, d), _mm_andnot_si128(none, out));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
+  }
+#endif
+  for (; i < count; ++i) {
+    const std::uint32_t s = src[i], a = s >> 24;
+    if (a == 0) continue;
+    if (a == 0xFFu) {
+      dst[i] = s;
+      continue;
+    }
+    // Two channels a lane: red and blue, alpha and green; a product of two bytes fits a lane.
+    const std::uint32_t d = dst[i], keep = 255u - a;
+    const auto part = [](std::uint32_t lanes, std::uint32_t w) { return ((lanes * w) >> 8) & 0x00FF00FFu; };
+    const std::uint32_t rb = part(s & 0x00FF00FFu, a) + part(d & 0x00FF00FFu, keep);
+    const std::uint32_t ag = part(0x00FF0000u | ((s >> 8) & 0xFFu), a) + part((d >> 8) & 0x00FF00FFu, keep);
+    dst[i] = rb | (ag << 8);
+  }
+}
+
 bool KeptPictures::MakeRoom(std::size_t area, std::uint64_t keep) {
   const std::size_t cap = budgetBytes / 4;
   if (area > cap) return false;
+  for (auto* kept : {&shapes_, &pictures_})
+    for (auto it = kept->begin(); it != kept->end() && pixels_ + area > cap; ++it) {
+      pixels_ -= it->second.straight.size();
+      it->second.straight = {};
+      it->second.ink = {};
+    }
   while (pixels_ + area > cap) {
     std::unordered_map<std::uint64_t, Kept>* from = nullptr;
     std::unordered_map<std::uint64_t, Kept>::iterator oldest;
@@ -289,6 +395,21 @@ bool KeptPictures::DrawTurned(std::uint64_t key, const Affine2& map, const Pixel
   pic.lastFrame = frame_;
   const bool same = box == pic.lastBox && map.a == pic.lastMap.a && map.b == pic.lastMap.b && map.c == pic.lastMap.c &&
                     map.d == pic.lastMap.d && map.tx == pic.lastMap.tx && map.ty == pic.lastMap.ty;
+  SDL_Rect clip{};
+  if (SDL_Surface* target = blendTarget ? blendTarget(clip) : nullptr) {
+    if (!same || !pic.turnedHere) {
+      const std::size_t area = static_cast<std::size_t>(box.w) * static_cast<std::size_t>(box.h);
+      if (pic.resampled.size() < area) {
+        pixels_ += area - pic.resampled.size();
+        pic.resampled.resize(area);
+      }
+      Resample(pic, map, box, pic.resampled.data(), box.w * 4);
+      pic.lastMap = map;
+      pic.lastBox = box;
+      pic.turnedHere = true;
+    }
+    return BlendOnto(target, clip, pic.resampled.data(), box.w, nullptr, {0, 0, box.w, box.h}, box.x, box.y);
+  }
   if (!pic.turned || box.w > pic.turnedWidth || box.h > pic.turnedHeight) {
     // Sized for the largest box so far: the box of a turning square breathes with the angle.
     const int w = std::max(box.w, pic.turnedWidth), h = std::max(box.h, pic.turnedHeight);
@@ -301,7 +422,7 @@ bool KeptPictures::DrawTurned(std::uint64_t key, const Affine2& map, const Pixel
     pic.turnedWidth = w;
     pic.turnedHeight = h;
     pixels_ += static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-  } else if (same) {
+  } else if (same && !pic.turnedHere) {
     const SDL_Rect src{0, 0, box.w, box.h}, dst{box.x, box.y, box.w, box.h};
     SDL_RenderCopy(renderer, pic.turned, &src, &dst);
     return true;
@@ -314,6 +435,7 @@ bool KeptPictures::DrawTurned(std::uint64_t key, const Affine2& map, const Pixel
   SDL_UnlockTexture(pic.turned);
   pic.lastMap = map;
   pic.lastBox = box;
+  pic.turnedHere = false;
   const SDL_Rect dst{box.x, box.y, box.w, box.h};
   SDL_RenderCopy(renderer, pic.turned, &src, &dst);
   return true;

@@ -6,6 +6,7 @@
 // backend owns one, and only for a software renderer, where it is a gain.
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -27,6 +28,9 @@ class KeptPictures {
   std::size_t budgetBytes;
   // Puts the target's clip back after drawing into a picture.
   std::function<void()> restoreClip;
+  // The target's pixels, where copies may be blended here rather than by SDL (a software target in a layout
+  // blended here), and the clip on it; null where SDL must blend.
+  std::function<SDL_Surface*(SDL_Rect& clip)> blendTarget;
 
   // As RenderBackend's HasPicture, BeginPicture, EndPicture, DrawPicture, DrawPictureScaled, DrawShape.
   bool Has(std::uint64_t key);
@@ -44,6 +48,8 @@ class KeptPictures {
   void NextFrame();
   void DropAll();
   std::size_t bytes() const { return pixels_ * 4; }
+  // Straight-colour pixels `src` over `dst` exactly as SDL's software blend does it (RGB and alpha alike).
+  static void BlendRow(const std::uint32_t* src, std::uint32_t* dst, int count);
   // Whether drawing goes into a picture now, not to the target.
   bool drawingPicture() const { return into_; }
 
@@ -53,10 +59,17 @@ class KeptPictures {
     int width = 0, height = 0;
     std::uint64_t lastFrame = 0;
     SDL_Rect solid{};  // a part with nothing showing through, copied unblended
+    // Its pixels in straight colour, for blending copies here (big translucent ones only).
+    std::vector<std::uint32_t> straight;
+    // Each row's first pixel showing anything and the one past its last (most of a big picture may be clear).
+    std::vector<std::array<int, 2>> ink;
     // A picture shown turned: its pixels premultiplied, with a clear border one pixel wide, for resampling
     // in software; and what was resampled last, into `turned`, which is copied while nothing moves.
     std::vector<std::uint32_t> premultiplied;
     SDL_Texture* turned = nullptr;
+    // Or, where copies are blended here, resampled into these pixels instead (`turnedHere`).
+    std::vector<std::uint32_t> resampled;
+    bool turnedHere = false;
     int turnedWidth = 0, turnedHeight = 0;
     Affine2 lastMap{0, 0, 0, 0, 0, 0};
     PixelRect lastBox{};
@@ -66,6 +79,11 @@ class KeptPictures {
   void Release(Kept& pic);
   void Resample(const Kept& pic, const Affine2& map, const PixelRect& box, std::uint32_t* out, int pitch) const;
   void Copy(Kept& pic, int x, int y);
+  bool BlendHere(const Kept& pic, const SDL_Rect& part, int x, int y);
+  // Blends `part` of straight-colour pixels (rows `stride` apart; `ink` each row's span, or null) placed at
+  // x, y onto `target`, within `clip`.
+  bool BlendOnto(SDL_Surface* target, const SDL_Rect& clip, const std::uint32_t* pixels, int stride,
+                 const std::array<int, 2>* ink, const SDL_Rect& part, int x, int y);
 
   std::unordered_map<std::uint64_t, Kept> shapes_;
   std::unordered_map<std::uint64_t, Kept> pictures_;

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -82,6 +85,11 @@ class SdlBackend final : public RenderBackend {
   SdlBackend() {
     Texture::WatchDestroyed(true);
     kept.restoreClip = [this] { SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr); };
+    kept.blendTarget = [this](SDL_Rect& c) {
+      SDL_Surface* s = OwnBlendTarget();
+      if (s) c = clipped ? clip : SDL_Rect{0, 0, s->w, s->h};
+      return s;
+    };
   }
   ~SdlBackend() override {
     DropAll();
@@ -383,10 +391,31 @@ class SdlBackend final : public RenderBackend {
     const auto div255 = [](std::uint32_t v) {
       return ((v + 0x00800080u + ((v >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
     };
+#ifdef __SSE2__
+    // The same sums four pixels at a time, a channel a 16-bit lane (a product of two bytes and the rounding fit).
+    const __m128i zero = _mm_setzero_si128(), keepLanes = _mm_set1_epi16(static_cast<short>(keep));
+    const __m128i addLanes =
+        _mm_set_epi16(static_cast<short>(255u * alpha), static_cast<short>(r * alpha), static_cast<short>(g * alpha),
+                      static_cast<short>(b * alpha), static_cast<short>(255u * alpha), static_cast<short>(r * alpha),
+                      static_cast<short>(g * alpha), static_cast<short>(b * alpha));
+    const __m128i half = _mm_set1_epi16(0x80);
+    const auto lanes = [&](__m128i d) {
+      const __m128i v = _mm_add_epi16(_mm_mullo_epi16(d, keepLanes), addLanes);
+      return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, half), _mm_srli_epi16(v, 8)), 8);
+    };
+#endif
     for (int y = y0; y < y1; ++y) {
       auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
                                                    static_cast<std::ptrdiff_t>(y) * s->pitch);
-      for (int x = x0; x < x1; ++x) {
+      int x = x0;
+#ifdef __SSE2__
+      for (; x + 4 <= x1; x += 4) {
+        auto* at = reinterpret_cast<__m128i*>(row + x);
+        const __m128i d = _mm_loadu_si128(at);
+        _mm_storeu_si128(at, _mm_packus_epi16(lanes(_mm_unpacklo_epi8(d, zero)), lanes(_mm_unpackhi_epi8(d, zero))));
+      }
+#endif
+      for (; x < x1; ++x) {
         const std::uint32_t d = row[x];
         const std::uint32_t rb = div255((d & 0x00FF00FFu) * keep + rbAdd);
         const std::uint32_t ag = div255(((d >> 8) & 0x00FF00FFu) * keep + agAdd);
