@@ -55,6 +55,34 @@ int Differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32
   return n;
 }
 
+// A software target of the test's pixel format with SDL's renderer on it and kept pictures drawn through it;
+// `BlendHere` sends their copies through our own blend (onto `clip` of the target), counting each.
+struct Rig {
+  Rig(int w, int h, Uint32 format)
+      : target(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format)),
+        renderer(SDL_CreateSoftwareRenderer(target.get())),
+        kept(16u << 20) {
+    kept.renderer = renderer;
+  }
+  ~Rig() {
+    kept.DropAll();
+    SDL_DestroyRenderer(renderer);
+  }
+  Rig(const Rig&) = delete;
+  Rig& operator=(const Rig&) = delete;
+  void BlendHere(SDL_Rect clip, int& count) {
+    kept.blendTarget = [this, clip, &count](SDL_Rect& into) {
+      into = clip;
+      ++count;
+      return target.get();
+    };
+  }
+
+  SurfacePtr target;
+  SDL_Renderer* renderer;
+  KeptPictures kept;
+};
+
 class RenderKeptBlend : public ::testing::TestWithParam<Uint32> {};
 
 TEST_P(RenderKeptBlend, ARowBlendsAsSdlCopiesATexture) {
@@ -101,17 +129,12 @@ TEST_P(RenderKeptBlend, AKeptPictureCopiedHereMatchesSdlsCopy) {
   const auto under = Random(kW * kH, 21);
   int blendedHere = 0;
   auto draw = [&](const Case& c, bool ourBlend) {
-    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, GetParam()));
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target.get());
-    KeptPictures kept(16u << 20);
-    kept.renderer = renderer;
+    Rig rig(kW, kH, GetParam());
+    SDL_Renderer* renderer = rig.renderer;
+    KeptPictures& kept = rig.kept;
+    SDL_Surface* target = rig.target.get();
     kept.restoreClip = [&] { SDL_RenderSetClipRect(renderer, c.clipped ? &c.clip : nullptr); };
-    if (ourBlend)
-      kept.blendTarget = [&](SDL_Rect& clip) {
-        clip = c.clipped ? c.clip : SDL_Rect{0, 0, kW, kH};
-        ++blendedHere;
-        return target.get();
-      };
+    if (ourBlend) rig.BlendHere(c.clipped ? c.clip : SDL_Rect{0, 0, kW, kH}, blendedHere);
     EXPECT_TRUE(kept.Begin(1, kPw, kPh, true));
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, 20, 30, 60, 230);
@@ -129,10 +152,7 @@ TEST_P(RenderKeptBlend, AKeptPictureCopiedHereMatchesSdlsCopy) {
     SDL_RenderSetClipRect(renderer, c.clipped ? &c.clip : nullptr);
     kept.Draw(1, c.x, c.y);
     SDL_RenderFlush(renderer);
-    auto out = Pixels(*target);
-    kept.DropAll();
-    SDL_DestroyRenderer(renderer);
-    return out;
+    return Pixels(*target);
   };
   for (const Case& c : cases) {
     blendedHere = 0;
@@ -155,16 +175,11 @@ TEST_P(RenderKeptBlend, ATurnedPictureBlendedHereMatchesSdlsCopy) {
   const Case cases[] = {{0, 30, 20}, {17.5f, 60, 30}, {90, 150, 50}, {-133, 250, 130}};
   int blendedHere = 0;
   auto draw = [&](const Case& c, bool ourBlend) {
-    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, GetParam()));
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target.get());
-    KeptPictures kept(16u << 20);
-    kept.renderer = renderer;
-    if (ourBlend)
-      kept.blendTarget = [&](SDL_Rect& clip) {
-        clip = {0, 0, kW, kH};
-        ++blendedHere;
-        return target.get();
-      };
+    Rig rig(kW, kH, GetParam());
+    SDL_Renderer* renderer = rig.renderer;
+    KeptPictures& kept = rig.kept;
+    SDL_Surface* target = rig.target.get();
+    if (ourBlend) rig.BlendHere({0, 0, kW, kH}, blendedHere);
     EXPECT_TRUE(kept.BeginTurned(2, kSide, kSide));
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, 200, 40, 90, 210);
@@ -189,8 +204,6 @@ TEST_P(RenderKeptBlend, ATurnedPictureBlendedHereMatchesSdlsCopy) {
       const auto px = Pixels(*target);
       frames.insert(frames.end(), px.begin(), px.end());
     }
-    kept.DropAll();
-    SDL_DestroyRenderer(renderer);
     return frames;
   };
   for (const Case& c : cases) {
